@@ -1,0 +1,36 @@
+#pragma once
+// The life of the process: start the worker, run the main window, shut down in order.
+#include <functional>
+#include <memory>
+
+#include "engine/CWrkThread.h"
+#include "engine/ToolLauncher.h"
+#include "engine/WorkerState.h"
+
+namespace tavrix {
+
+class CBatchApp {
+ public:
+  CBatchApp(ConversionSteps& steps, WindowPort& window, ToolLauncher& launcher, ShutdownState& shutdown);
+  ~CBatchApp();
+
+  // Start-up: clears the running-tool record, takes the shutdown signal, starts the worker, then
+  // runs `runMainWindow` (the modal main window) and returns when it ends. False when the
+  // worker cannot be started; the window is then never run.
+  bool InitInstance(const std::function<void(CWrkThread& worker)>& runMainWindow);
+  // Shutdown: releases the signal, posts quit, ends a running tool with 1001, stops the iTunes
+  // wait and waits for the worker. Returns the process exit code (0).
+  int ExitInstance();
+
+  CWrkThread* workerThread() { return workerThread_.get(); }
+  ShutdownState& shutdown() { return shutdown_; }
+
+ private:
+  ConversionSteps& steps_;
+  WindowPort& window_;
+  ToolLauncher& launcher_;
+  ShutdownState& shutdown_;
+  std::unique_ptr<CWrkThread> workerThread_;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,59 @@
+#pragma once
+// The conversion worker: one thread that runs one job at a time.
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "engine/ConversionSteps.h"
+#include "engine/JobRecord.h"
+#include "engine/ResultBlock.h"
+#include "engine/WindowPort.h"
+#include "engine/WorkerState.h"
+#include "platform/MessageQueue.h"
+
+namespace tavrix {
+
+inline constexpr unsigned kJobCommand = 1;
+inline constexpr unsigned kQuitCommand = 2;
+
+class CWrkThread {
+ public:
+  CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown);
+  ~CWrkThread();
+  CWrkThread(const CWrkThread&) = delete;
+  CWrkThread& operator=(const CWrkThread&) = delete;
+
+  // Starts the thread; false when it cannot be created.
+  bool Start();
+  // WM_COMMAND 1: convert this file; the record now belongs to the worker.
+  void PostJob(std::unique_ptr<JobRecord> job);
+  // WM_COMMAND 2: quit after the current message.
+  void PostQuit();
+  // Waits for the thread to end.
+  void Join();
+  bool Joinable() const { return thread_.joinable(); }
+
+  // The job procedure, on the calling thread (the worker's, or a test's).
+  void RunJob(std::unique_ptr<JobRecord> job);
+
+  // Replaces the allocation of result blocks (tests make it fail).
+  void SetBlockAllocator(std::function<std::unique_ptr<ResultBlock>()> allocate) {
+    allocateBlock_ = std::move(allocate);
+  }
+
+ private:
+  void Loop();
+  int Route(JobRecord& job);
+  int DecodeThenEncode(Decoder decoder, JobRecord& job);
+
+  ConversionSteps& steps_;
+  WindowPort& window_;
+  ShutdownState& shutdown_;
+  WorkerState state_;
+  MessageQueue<JobRecord> queue_;
+  std::thread thread_;
+  std::function<std::unique_ptr<ResultBlock>()> allocateBlock_;
+  std::unique_ptr<ResultBlock> reserveBlock_;  // reports a job whose own block could not be had
+};
+
+}  // namespace tavrix

@@ -1,0 +1,40 @@
+#pragma once
+// The steps the worker calls for a job, each returning a result code. The product's steps come
+// from tools/ and tags/; tests hand the worker scripted ones.
+#include <string>
+
+#include "engine/JobRecord.h"
+#include "engine/WorkerState.h"
+
+namespace tavrix {
+
+enum class Decoder {
+  Mp3,      // lame --decode (mp3, aif)
+  AacFaad,  // faad (aac, m4a, mp4)
+  AacNero,  // neroaacdec (m4a, mp4 with MP4DEC set)
+  Ogg,
+  Mpc,
+  BeSweet,  // ac3, avi, vob, mpa, mp2
+  Dts,
+  Wma,
+  Ape,
+  WavPack,
+  Flac,
+  Ofr,
+  Tta,
+};
+
+class ConversionSteps {
+ public:
+  virtual ~ConversionSteps() = default;
+  // Reads the source's tags into the exchange files; returns the tag-transfer kind (0: none).
+  virtual int ReadSourceTags(const std::string& entryPath, WorkerState& state) = 0;
+  // Decodes job.sourcePath to targetBase + ".tmp.wav" and points sourcePath at it on success.
+  virtual int Decode(Decoder decoder, JobRecord& job, WorkerState& state) = 0;
+  // Encodes job.sourcePath (a WAV) to job.outputPath.
+  virtual int EncodeJob(JobRecord& job, WorkerState& state) = 0;
+  // Writes the source's tags into the result.
+  virtual int WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) = 0;
+};
+
+}  // namespace tavrix

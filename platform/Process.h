@@ -1,0 +1,49 @@
+#pragma once
+// Starting, waiting for and ending external programs.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrix {
+
+enum class ShowMode {
+  Hidden,  // standard output and error to /dev/null
+  Shown,   // standard output and error to the program's own standard error
+};
+
+struct LaunchOptions {
+  ShowMode show = ShowMode::Shown;
+  int priorityIndex = 1;        // 0 idle, 1 normal, 2 high
+  std::string workingFolder;    // empty: the program's own
+  std::string stdoutFile;       // non-empty: standard output to this file (created, replaced)
+};
+
+// Exit code read for a tool ended by interruption (SIGINT, SIGTERM, SIGHUP).
+inline constexpr int kInterruptedExitCode = -1073741510;
+
+// Finds the program named by the first word of a command line: with a '/' as given; otherwise in
+// the program's own folder, the current folder, then each PATH entry; in each folder the name as
+// given, then without a trailing ".exe" (any case). Must be an executable regular file.
+std::optional<std::string> FindProgram(const std::string& name);
+
+// Niceness for a priority index (0 -> 19, 1 -> the program's own, 2 -> -10).
+int NicenessForPriority(int priorityIndex);
+// Sets a running process's niceness for a priority index; refusals are ignored.
+void SetProcessPriority(pid_t pid, int priorityIndex);
+
+// Starts the program named by args[0] with the given arguments. Returns the process id, or
+// nothing when it cannot be found or started.
+std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const LaunchOptions& options);
+
+// Blocks until the process has ended, without reaping it (its id stays reserved).
+void WaitProcessEnded(pid_t pid);
+// Reaps an ended process and returns its exit code mapped as designed: a normal exit gives its
+// status (255 read as -1); SIGINT, SIGTERM or SIGHUP give kInterruptedExitCode; another signal
+// gives minus the signal number.
+int ReapProcess(pid_t pid);
+// Ends a process at once (SIGKILL).
+void KillProcess(pid_t pid);
+
+}  // namespace tavrix
