@@ -1,0 +1,14 @@
+#pragma once
+// Writing the captured tags into a finished result.
+#include <string>
+
+#include "engine/StepContext.h"
+
+namespace tavrix {
+
+// Puts the source's tags (the exchange files, or ctx.state.sourceId3Block for an MP3 result)
+// into the result at `outputPath`; deletes both exchange files at the end. Returns 0 or the
+// tagger's code (the worker does not look at it).
+int WriteResultTags(const std::string& outputPath, int kind, StepContext& ctx);
+
+}  // namespace tavrix
