@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the tests: temporary folders, the fake tool, small files.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

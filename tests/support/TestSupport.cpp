@@ -1,0 +1,191 @@
+#include "tests/support/TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace tavrix::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Throw(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+std::string UnescapeField(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    switch (field[++i]) {
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        out += field[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', from);
+    fields.push_back(
+        UnescapeField(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from)));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrix-test-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) Throw("mkdtemp failed for " + pattern);
+  // Resolved, so that paths compare equal to what a child reads from getcwd().
+  path_ = fs::canonical(buffer.data()).string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string TempDir::operator/(const std::string& name) const {
+  return path_ + "/" + name;
+}
+
+CurrentDirGuard::CurrentDirGuard(const std::string& folder) : previous_(fs::current_path().string()) {
+  fs::current_path(folder);
+}
+
+CurrentDirGuard::~CurrentDirGuard() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+}
+
+std::string InstallFakeTool(const std::string& folder, const std::string& name, const std::string& script) {
+  const char* fake = std::getenv("TAVRIX_FAKE_TOOL");
+  if (fake == nullptr || *fake == '\0') Throw("TAVRIX_FAKE_TOOL is not set");
+  std::string target = folder + "/" + name;
+  // Copied through a close-on-exec descriptor: a write descriptor leaked into a child spawned
+  // meanwhile would make starting the copy fail with "text file busy".
+  std::ifstream in(fake, std::ios::binary);
+  if (!in) Throw(std::string("cannot read the fake tool ") + fake);
+  std::ostringstream content;
+  content << in.rdbuf();
+  std::string tmp = target + ".installing";
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  if (fd < 0) Throw("cannot create " + tmp);
+  std::string bytes = content.str();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n <= 0) {
+      close(fd);
+      Throw("cannot write " + tmp);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  close(fd);
+  chmod(tmp.c_str(), 0755);
+  if (rename(tmp.c_str(), target.c_str()) != 0) Throw("cannot install " + target);
+  std::string scriptPath = target + ".script";
+  if (script.empty()) {
+    unlink(scriptPath.c_str());
+  } else {
+    WriteFile(scriptPath, script);
+  }
+  return target;
+}
+
+std::string FakeLogPath(const std::string& folder) {
+  return folder + "/fake_tool.log";
+}
+
+std::vector<FakeRun> ReadFakeRuns(const std::string& folder) {
+  std::vector<FakeRun> runs;
+  std::ifstream in(FakeLogPath(folder), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields = SplitTabs(line);
+    if (fields.size() < 2) continue;
+    FakeRun run;
+    run.name = fields[0];
+    run.workingFolder = fields[1];
+    run.args.assign(fields.begin() + 2, fields.end());
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) Throw("cannot write " + path);
+}
+
+void WriteFileOfSize(const std::string& path, std::size_t size) {
+  WriteFile(path, std::string(size, 'x'));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Throw("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool RealToolAvailable(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::stringstream entries(path);
+  for (std::string dir; std::getline(entries, dir, ':');) {
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + program;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace tavrix::test
