@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <string>
+
+#include "aac/AacEncoderCommands.h"
+#include "engine/OutputFormat.h"
+#include "platform/CommandLine.h"
+
+namespace tavrix {
+
+namespace {
+
+// Profile option by encoder number, starting at 10 (Auto lets the encoder decide).
+constexpr const char* kNeroProfiles[] = {"", "-lc ", "-he ", "-hev2 "};
+
+std::string NeroRateOption(const JobRecord& job) {
+  switch (job.bitrateMode) {
+    case kModeAbr:
+      return "-br " + std::to_string(job.neroBitrate) + " ";
+    case kModeCbr:
+      return "-cbr " + std::to_string(job.neroBitrate) + " ";
+    default: {
+      char text[64];
+      std::snprintf(text, sizeof text, "-q %.3f ", job.neroQuality * 0.001);
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
+void BuildNeroAacCommand(JobRecord& job, std::string& program, std::string& arguments,
+                         const ToolSettings& settings) {
+  program = "neroAacEnc.exe ";
+  arguments = NeroRateOption(job);
+  const int profileIndex = job.aacEncoderId - 10;
+  if (profileIndex >= 0 && profileIndex < static_cast<int>(std::size(kNeroProfiles))) {
+    arguments += kNeroProfiles[profileIndex];
+  }
+  if (job.bitrateMode == kModeAbr && job.neroTwoPass != 0) arguments += "-2pass ";
+
+  // Nero always writes MP4; for the AAC format that is an intermediate file the ADTS stream is
+  // taken from afterwards.
+  if (job.formatId == kFormatAac) job.outputPath += ".tmp";
+  job.outputPath += settings.mp4Extension();
+  arguments += "-if " + Quoted(job.sourcePath) + " -of " + Quoted(job.outputPath);
+}
+
+}  // namespace tavrix
