@@ -1,0 +1,209 @@
+#include "engine/CWrkThread.h"
+
+#include <array>
+#include <new>
+#include <string_view>
+#include <system_error>
+
+#include "engine/OutputFormat.h"
+#include "engine/ResultCodes.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace tavrix {
+namespace {
+
+inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc"};
+
+enum class RouteAction {
+  Decode,        // decode, then encode
+  EncodeDirect,  // a WAV that needs no copy
+  CopyWav,       // a WAV copied to ".tmp.wav" first (OGG output or ReplayGain)
+};
+
+enum class RouteCondition { None, WavNeedsNoCopy, Mp4DecoderSet };
+
+struct RouteRow {
+  std::array<std::string_view, 5> extensions;
+  RouteCondition condition;
+  RouteAction action;
+  Decoder decoder;
+};
+
+// Tested from top to bottom; the first matching row decides.
+constexpr std::array<RouteRow, 16> kRoutes{{
+    {{"mp3"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
+    {{"aif"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
+    {{"wav"}, RouteCondition::WavNeedsNoCopy, RouteAction::EncodeDirect, Decoder::Mp3},
+    {{"wav"}, RouteCondition::None, RouteAction::CopyWav, Decoder::Mp3},
+    {{"m4a", "mp4"}, RouteCondition::Mp4DecoderSet, RouteAction::Decode, Decoder::AacNero},
+    {{"m4a", "mp4", "aac"}, RouteCondition::None, RouteAction::Decode, Decoder::AacFaad},
+    {{"ogg"}, RouteCondition::None, RouteAction::Decode, Decoder::Ogg},
+    {{"mpc"}, RouteCondition::None, RouteAction::Decode, Decoder::Mpc},
+    {{"ac3", "avi", "vob", "mpa", "mp2"}, RouteCondition::None, RouteAction::Decode, Decoder::BeSweet},
+    {{"dts"}, RouteCondition::None, RouteAction::Decode, Decoder::Dts},
+    {{"wma"}, RouteCondition::None, RouteAction::Decode, Decoder::Wma},
+    {{"ape"}, RouteCondition::None, RouteAction::Decode, Decoder::Ape},
+    {{"wv"}, RouteCondition::None, RouteAction::Decode, Decoder::WavPack},
+    {{"flac"}, RouteCondition::None, RouteAction::Decode, Decoder::Flac},
+    {{"ofr"}, RouteCondition::None, RouteAction::Decode, Decoder::Ofr},
+    {{"tta"}, RouteCondition::None, RouteAction::Decode, Decoder::Tta},
+}};
+
+bool ConditionHolds(RouteCondition condition, const JobRecord& job) {
+  switch (condition) {
+    case RouteCondition::None:
+      return true;
+    case RouteCondition::WavNeedsNoCopy:
+      return job.formatId != kFormatOgg && job.replayGainMode == 0;
+    case RouteCondition::Mp4DecoderSet:
+      return job.mp4Decoder != 0;
+  }
+  return false;
+}
+
+const RouteRow* FindRoute(const JobRecord& job) {
+  for (const RouteRow& row : kRoutes) {
+    bool extensionMatches = false;
+    for (std::string_view ext : row.extensions)
+      if (!ext.empty() && EqualsNoCase(ext, job.sourceExt)) extensionMatches = true;
+    if (extensionMatches && ConditionHolds(row.condition, job)) return &row;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<ResultBlock> AllocateBlock() {
+  try {
+    auto block = std::make_unique<ResultBlock>();
+    block->name.reserve(kResultNameSize);
+    return block;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown)
+    : steps_(steps), window_(window), shutdown_(shutdown), allocateBlock_(AllocateBlock) {
+  reserveBlock_ = AllocateBlock();
+}
+
+CWrkThread::~CWrkThread() {
+  if (thread_.joinable()) {
+    PostQuit();
+    thread_.join();
+  }
+}
+
+bool CWrkThread::Start() {
+  try {
+    thread_ = std::thread([this] { Loop(); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+void CWrkThread::PostJob(std::unique_ptr<JobRecord> job) {
+  queue_.Post(kWmCommand, kJobCommand, std::move(job));
+}
+
+void CWrkThread::PostQuit() {
+  queue_.Post(kWmCommand, kQuitCommand);
+}
+
+void CWrkThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void CWrkThread::Loop() {
+  for (;;) {
+    MessageQueue<JobRecord>::Message message = queue_.Get();
+    if (message.message == kWmQuit) return;
+    if (message.message != kWmCommand) continue;
+    if (message.command == kQuitCommand) {
+      queue_.Post(kWmQuit, 0);
+    } else if (message.command == kJobCommand && message.payload) {
+      RunJob(std::move(message.payload));
+    }
+  }
+}
+
+void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
+  const std::string entryPath = job->sourcePath;
+  const int kind = steps_.ReadSourceTags(entryPath, state_);
+
+  if (shutdown_.cancelReleased.load()) {
+    state_.sourceId3Block.reset();
+    return;
+  }
+
+  std::unique_ptr<ResultBlock> block = allocateBlock_();
+  const bool haveBlock = block != nullptr;
+  if (!haveBlock) {
+    // No block of its own: report the job through the reserve block so the window never waits
+    // for ever, and run no step.
+    block = std::move(reserveBlock_);
+    if (!block) {
+      state_.sourceId3Block.reset();
+      return;
+    }
+    block->itunesErrorText.clear();
+  }
+  block->name = FileNamePart(job->sourcePath).substr(0, kResultNameSize - 1);
+  window_.SetCaption(block->name);
+
+  int code = kGeneralError;
+  if (haveBlock) {
+    code = Route(*job);
+    if (code == kOk && (kind != 0 || state_.sourceId3Block))
+      steps_.WriteResultTags(job->outputPath, kind, state_);
+  }
+  block->code = code;
+  if (code == kItunesFailure) block->itunesErrorText = state_.itunesErrorText;
+
+  for (const char* name : kTagBufferFiles) DeleteFileAt(name);
+
+  // The source goes only when its result is really there and is another file.
+  if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
+      !SameFile(entryPath, job->outputPath))
+    DeleteFileAt(entryPath);
+
+  if (window_.IsWindow()) {
+    window_.PostResult(std::move(block));
+    if (!queue_.Peek(kWmCommand)) window_.SetCaption(kDropPrompt);
+  }
+  if (!reserveBlock_) reserveBlock_ = AllocateBlock();
+  state_.sourceId3Block.reset();
+}
+
+int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
+  const int decoded = steps_.Decode(decoder, job, state_);
+  if (decoded != kOk) return decoded;
+  const int encoded = steps_.EncodeJob(job, state_);
+  DeleteFileAt(job.sourcePath);
+  return encoded;
+}
+
+int CWrkThread::Route(JobRecord& job) {
+  const RouteRow* row = FindRoute(job);
+  if (row == nullptr) return kUnsupportedType;
+  switch (row->action) {
+    case RouteAction::Decode:
+      return DecodeThenEncode(row->decoder, job);
+    case RouteAction::EncodeDirect:
+      return steps_.EncodeJob(job, state_);
+    case RouteAction::CopyWav: {
+      const std::string copy = job.targetBase + ".tmp.wav";
+      if (!CopyFileOver(job.sourcePath, copy)) return kCopyError;
+      job.sourcePath = copy;
+      const int code = steps_.EncodeJob(job, state_);
+      DeleteFileAt(copy);
+      return code;
+    }
+  }
+  return kUnsupportedType;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,40 @@
+# Shared set-up of ./run and ./test: install what is missing, then configure and build.
+# Sourced, not run.
+
+tavrix_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs the given Debian packages that are not installed yet. Not root: prints the command and stops.
+tavrix_install() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
+    apt-get update && apt-get install -y --no-install-recommends "${missing[@]}" || exit 1
+  fi
+}
+
+tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl1-mesa-dev)
+tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools)
+tavrix_fuzz_packages=(clang libclang-rt-14-dev)
+
+# Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]
+tavrix_build() {
+  local folder=$1
+  shift
+  if [[ ! -f "$folder/CMakeCache.txt" ]]; then
+    cmake -S "$tavrix_root" -B "$folder" "$@" || exit 1
+  fi
+  cmake --build "$folder" -j"$(nproc)" || exit 1
+}
