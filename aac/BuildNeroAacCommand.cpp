@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "aac/AacEncoderCommands.h"
@@ -19,9 +19,12 @@ std::string NeroRateOption(const JobRecord& job) {
     case kModeCbr:
       return "-cbr " + std::to_string(job.neroBitrate) + " ";
     default: {
-      char text[64];
-      std::snprintf(text, sizeof text, "-q %.3f ", job.neroQuality * 0.001);
-      return text;
+      // to_chars rather than printf: the window's locale may use a decimal comma.
+      char number[32];
+      const auto end =
+          std::to_chars(number, number + sizeof number, job.neroQuality * 0.001, std::chars_format::fixed, 3)
+              .ptr;
+      return "-q " + std::string(number, end) + " ";
     }
   }
 }
