@@ -6,7 +6,16 @@
 
 namespace tavrix {
 
-enum TagSlot : int { kTagTitle, kTagArtist, kTagAlbum, kTagYear, kTagTrack, kTagGenre, kTagComment, kTagSlotCount };
+enum TagSlot : int {
+  kTagTitle,
+  kTagArtist,
+  kTagAlbum,
+  kTagYear,
+  kTagTrack,
+  kTagGenre,
+  kTagComment,
+  kTagSlotCount
+};
 
 struct TagSet {
   std::array<std::optional<std::string>, kTagSlotCount> slots;
