@@ -17,6 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+ToolRun Command(std::string commandLine) {
+  ToolRun run;
+  run.commandLine = std::move(commandLine);
+  return run;
+}
+
 // Encodes by running a long tool, then a second one: the job of a converter with two tools.
 class TwoToolSteps : public ConversionSteps {
  public:
@@ -30,8 +36,8 @@ class TwoToolSteps : public ConversionSteps {
   int Decode(Decoder, JobRecord&, WorkerState&) override { return 0; }
   int EncodeJob(JobRecord& job, WorkerState&) override {
     firstStarted = true;
-    firstCode = launcher_.Run(ToolRun{Quoted(folder_ + "/slow") + " one"}, kLameNotStarted);
-    secondCode = launcher_.Run(ToolRun{Quoted(folder_ + "/quick") + " two"}, kFlacNotStarted);
+    firstCode = launcher_.Run(Command(Quoted(folder_ + "/slow") + " one"), kLameNotStarted);
+    secondCode = launcher_.Run(Command(Quoted(folder_ + "/quick") + " two"), kFlacNotStarted);
     job.outputPath = job.targetBase + ".out";
     return secondCode;
   }

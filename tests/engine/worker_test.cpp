@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 #include "engine/CWrkThread.h"
@@ -129,6 +131,10 @@ struct RouteCase {
   int expectedCode;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) {
+  *os << c.name << " format " << c.formatId;
+}
+
 class RoutingTest : public WorkerTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RoutingTest, RoutesBySourceExtension) {
@@ -187,7 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"a.ofr", "ofr", 8, 0, 0, {"decode:Ofr", "encode"}, 0},
                       RouteCase{"a.tta", "tta", 8, 0, 0, {"decode:Tta", "encode"}, 0},
                       RouteCase{"noext", "", 8, 0, 0, {}, kUnsupportedType},
-                      RouteCase{"a.txt", "txt", 8, 0, 0, {}, kUnsupportedType}));
+                      RouteCase{"a.txt", "txt", 8, 0, 0, {}, kUnsupportedType}),
+    [](const ::testing::TestParamInfo<RouteCase>& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 TEST_F(WorkerTest, WavForOggOrReplayGainIsEncodedFromATemporaryCopy) {
   for (auto [formatId, gain] : {std::pair{5, 0}, std::pair{8, 3}}) {
