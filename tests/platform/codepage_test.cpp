@@ -44,7 +44,8 @@ TEST(CodePageTest, EveryByteRoundTripsThroughUtf16) {
     for (int b = 0; b < 256; ++b) {
       std::u16string wide = ToWide(Byte(b), page);
       ASSERT_EQ(wide.size(), 1u) << page << " byte " << b;
-      EXPECT_TRUE(seen.insert(wide[0]).second) << page << ": two bytes give U+" << std::hex << static_cast<int>(wide[0]);
+      EXPECT_TRUE(seen.insert(wide[0]).second)
+          << page << ": two bytes give U+" << std::hex << static_cast<int>(wide[0]);
       bool usedDefault = true;
       EXPECT_EQ(FromWide(wide, page, &usedDefault), Byte(b)) << page << " byte " << b;
       EXPECT_FALSE(usedDefault);
