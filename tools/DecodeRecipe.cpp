@@ -1,0 +1,23 @@
+#include "tools/DecodeRecipe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrix {
+
+std::optional<std::uint32_t> OpenSourceSize(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (!ok) return std::nullopt;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
+}
+
+std::string TempWavPath(const JobRecord& job) {
+  return job.targetBase + kTempWavSuffix;
+}
+
+}  // namespace tavrix

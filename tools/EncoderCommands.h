@@ -1,0 +1,34 @@
+#pragma once
+// Command lines of the encoders that need no helper from another folder (every format but AAC,
+// MP4, WAV and WMA). Each builder returns the whole command line; `target` is the file the
+// encoder is to write, normally targetBase plus the format's extension.
+#include <array>
+#include <string>
+
+#include "engine/JobRecord.h"
+
+namespace tavrix {
+
+// OptimFROG modes and seek modes, indexed by ofrModeIndex and ofrSeekIndex.
+inline constexpr std::array<const char*, 8> OfrModeNames{"fast", "normal",  "high",     "extra",
+                                                         "best", "highnew", "extranew", "bestnew"};
+inline constexpr std::array<const char*, 4> OfrSeekNames{"fast", "normal", "slow", "min"};
+
+// WavPack mode suffixes by wavpackMode; any other mode gets kWavpackOtherSuffix.
+inline constexpr std::array<const char*, 2> WavpackModeSuffixes{"f", "h"};
+inline constexpr const char* kWavpackOtherSuffix = "hh";
+
+// The bit rate lame is given: in ABR mode 320 becomes 310 (the ABR list ends at 310).
+int Mp3BitrateFor(const JobRecord& job);
+
+std::string BuildLameCommand(const JobRecord& job, const std::string& target);
+std::string BuildMpcEncoderCommand(const JobRecord& job, const std::string& target);
+std::string BuildVencCommand(const JobRecord& job, const std::string& target);
+std::string BuildMacCommand(const JobRecord& job, const std::string& target);
+std::string BuildWavpackCommand(const JobRecord& job, const std::string& target);
+std::string BuildFlacCommand(const JobRecord& job, const std::string& target);
+std::string BuildTwolameCommand(const JobRecord& job, const std::string& target);
+std::string BuildOfrCommand(const JobRecord& job, const std::string& target);
+std::string BuildTtaencCommand(const JobRecord& job, const std::string& target);
+
+}  // namespace tavrix

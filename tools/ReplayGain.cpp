@@ -1,0 +1,29 @@
+#include "tools/ReplayGain.h"
+
+#include "engine/ResultCodes.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tools/DecoderCommands.h"
+#include "tools/ToolRuns.h"
+
+namespace tavrix {
+
+namespace {
+
+int DitherFor(int replayGainMode) {
+  if (replayGainMode > 0 && replayGainMode < static_cast<int>(ReplayGainDither.size()))
+    return ReplayGainDither[replayGainMode];
+  return replayGainMode - 1;  // no such list entry; the number the list's rule would give
+}
+
+}  // namespace
+
+int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
+  const std::string workingFolder = FolderPart(job.sourcePath);
+  const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
+  const int result = ctx.launcher.Run(PlainRun(command, workingFolder), kReplayGainNotStarted);
+  DeleteFileAt(workingFolder + kWavegainTempFile);
+  return result;
+}
+
+}  // namespace tavrix
