@@ -1,0 +1,258 @@
+// The tool launcher against the fake tool.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "engine/ResultCodes.h"
+#include "engine/ToolLauncher.h"
+#include "gtest/gtest.h"
+#include "platform/CommandLine.h"
+#include "tests/support/StdCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavrix {
+namespace {
+
+using test::Exists;
+using test::InstallFakeTool;
+using test::ReadFakeRuns;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+using Args = std::vector<std::string>;
+
+ToolRun Cmd(std::string commandLine) {
+  ToolRun run;
+  run.commandLine = std::move(commandLine);
+  return run;
+}
+
+// Each test gets its own tool folder as the current folder and an empty PATH of its own.
+class Launcher : public ::testing::Test {
+ protected:
+  Launcher() : cwd_(dir.path()) {
+    const char* old = std::getenv("PATH");
+    oldPath_ = old ? old : "";
+    setenv("PATH", pathDir.path().c_str(), 1);
+  }
+  ~Launcher() override { setenv("PATH", oldPath_.c_str(), 1); }
+
+  // Runs `run` on another thread, as the worker does, and waits until its tool has begun its
+  // script (which must start with "touchcwd ready").
+  std::future<std::optional<int>> StartInBackground(const ToolRun& run) {
+    auto result = std::async(std::launch::async, [this, run] { return launcher.Launch(run); });
+    while (!Exists(dir / "ready") &&
+           result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
+    return result;
+  }
+
+  TempDir dir;
+  TempDir pathDir;
+  ToolSettings settings;
+  ToolLauncher launcher{settings};
+
+ private:
+  test::CurrentDirGuard cwd_;
+  std::string oldPath_;
+};
+
+TEST_F(Launcher, PassesQuotedValuesAsExactArguments) {
+  InstallFakeTool(dir.path(), "lame");
+  const Args values = {"/music/My Album/01 - a b.mp3",
+                       "",
+                       "say \"hi\"",
+                       "\"",
+                       "C:\\trailing\\",
+                       "\\\\",
+                       "back\\\"slash quote",
+                       "Ария – «Штиль»",
+                       "tab\tand\nnewline"};
+  std::string commandLine = "lame --preset 128";
+  for (const auto& v : values) commandLine += " " + Quoted(v);
+  ASSERT_EQ(launcher.Launch(Cmd(commandLine)), 0);
+
+  auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "lame");
+  Args expected = {"--preset", "128"};
+  expected.insert(expected.end(), values.begin(), values.end());
+  EXPECT_EQ(runs[0].args, expected);
+}
+
+TEST_F(Launcher, FindsToolsInTheCurrentFolderThenOnPathAndDropsExe) {
+  InstallFakeTool(pathDir.path(), "flac");
+  InstallFakeTool(dir.path(), "wavpack");
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe -d x")), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("WAVPACK.EXE y")), std::nullopt);  // the name without ".exe" keeps its case
+  EXPECT_EQ(launcher.Launch(Cmd("wavpack.EXE y")), 0);
+  ASSERT_EQ(ReadFakeRuns(pathDir.path()).size(), 1u);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path())[0].args, (Args{"-d", "x"}));
+  ASSERT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+
+  InstallFakeTool(dir.path(), "flac");  // the current folder comes before PATH
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe z")), 0);
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 2u);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 1u);
+}
+
+TEST_F(Launcher, RunsInTheGivenWorkingFolder) {
+  TempDir work;
+  InstallFakeTool(dir.path(), "wavegain", "touchcwd made\n");
+  ToolRun run = Cmd("wavegain -y x.wav");
+  run.workingFolder = work.path();
+  EXPECT_EQ(launcher.Launch(run), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("wavegain")), 0);
+  auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].workingFolder, work.path());
+  EXPECT_TRUE(Exists(work / "made"));
+  EXPECT_EQ(runs[1].workingFolder, dir.path());  // otherwise the program's own
+}
+
+struct ShowCase {
+  int hidden;
+  ToolWindow window;
+  bool visible;
+};
+
+class LauncherShow : public Launcher, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(LauncherShow, HiddenDiscardsToolOutputShownSendsItToStandardError) {
+  InstallFakeTool(dir.path(), "lame", "stdout progress\nstderr warning\n");
+  settings.SetHidden(GetParam().hidden);
+  ToolRun run = Cmd("lame x");
+  run.window = GetParam().window;
+  test::StdCapture out(1), err(2);
+  EXPECT_EQ(launcher.Launch(run), 0);
+  std::string errText = err.Release();
+  std::string outText = out.Release();
+  EXPECT_EQ(outText, "");  // the program's own output carries nothing of the tool
+  EXPECT_EQ(errText, GetParam().visible ? "progress\nwarning\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LauncherShow,
+                         ::testing::Values(ShowCase{0, ToolWindow::FollowSetting, true},
+                                           ShowCase{1, ToolWindow::FollowSetting, false},
+                                           ShowCase{0, ToolWindow::AlwaysHidden, false},
+                                           ShowCase{1, ToolWindow::AlwaysHidden, false}));
+
+TEST_F(Launcher, RedirectedOutputGoesToTheStepsFile) {
+  InstallFakeTool(dir.path(), "tag", "stdout Title: a b\nstderr note\n");
+  WriteFile(dir / "tagbuf.txt", "stale content from an earlier run, longer than the new one");
+  ToolRun run = Cmd("tag --hideinfo x.mp3");
+  run.window = ToolWindow::AlwaysHidden;
+  run.stdoutFile = dir / "tagbuf.txt";
+  test::StdCapture err(2);
+  EXPECT_EQ(launcher.Launch(run), 0);
+  EXPECT_EQ(err.Release(), "note\n");  // standard error stays the program's own
+  EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
+}
+
+TEST_F(Launcher, PriorityIsReadFromTheSettingsAtEachLaunch) {
+  InstallFakeTool(dir.path(), "lame", "nicefile $CWD/nice\n");
+  const int own = getpriority(PRIO_PROCESS, getpid());
+  settings.SetPriority(0);
+  EXPECT_EQ(launcher.Launch(Cmd("lame")), 0);
+  EXPECT_EQ(std::stoi(ReadFile(dir / "nice")), 19);
+  settings.SetPriority(1);
+  EXPECT_EQ(launcher.Launch(Cmd("lame")), 0);
+  EXPECT_EQ(std::stoi(ReadFile(dir / "nice")), own);
+}
+
+TEST_F(Launcher, ChangesThePriorityOfTheRunningTool) {
+  InstallFakeTool(dir.path(), "flac", "touchcwd ready\nwaitfile $CWD/go\nnicefile $CWD/nice\n");
+  auto result = StartInBackground(Cmd("flac"));
+  ASSERT_TRUE(launcher.ToolRunning());
+  launcher.SetRunningPriority(0);
+  WriteFile(dir / "go", "");
+  EXPECT_EQ(result.get(), 0);
+  EXPECT_EQ(std::stoi(ReadFile(dir / "nice")), 19);
+  EXPECT_FALSE(launcher.ToolRunning());
+  launcher.SetRunningPriority(2);  // no tool: nothing to do
+}
+
+struct CodeCase {
+  const char* script;
+  int code;
+};
+
+class LauncherCodes : public Launcher, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(LauncherCodes, ReportTheToolsExitCode) {
+  InstallFakeTool(dir.path(), "lame", GetParam().script);
+  EXPECT_EQ(launcher.Run(Cmd("lame"), kLameNotStarted), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, LauncherCodes,
+                         ::testing::Values(CodeCase{"", 0}, CodeCase{"exit 2\n", 2},
+                                           CodeCase{"exit 255\n", -1}, CodeCase{"signal 2\n", kInterrupted},
+                                           CodeCase{"signal 15\n", kInterrupted},
+                                           CodeCase{"signal 1\n", kInterrupted},
+                                           CodeCase{"signal 11\n", -11}));
+
+TEST_F(Launcher, AToolThatCannotStartGivesTheNotStartedCode) {
+  WriteFile(dir / "broken", "#!/no/such/interpreter\n");
+  chmod((dir / "broken").c_str(), 0755);
+  WriteFile(dir / "notexec", "x");
+  int observed = 0;
+  launcher.SetObserver([&](const ToolRun&) { ++observed; });
+  EXPECT_EQ(launcher.Run(Cmd("missing x"), kLameNotStarted), kLameNotStarted);
+  EXPECT_EQ(launcher.Run(Cmd("broken"), kFlacNotStarted), kFlacNotStarted);
+  EXPECT_EQ(launcher.Run(Cmd("notexec"), kFaadNotStarted), kFaadNotStarted);
+  EXPECT_EQ(launcher.Run(Cmd("   "), kDtsdecNotStarted), kDtsdecNotStarted);
+  EXPECT_EQ(launcher.Launch(Cmd("missing")), std::nullopt);
+  EXPECT_FALSE(launcher.ToolRunning());
+  EXPECT_GE(observed, 3);
+}
+
+TEST_F(Launcher, ObserverSeesEveryCommandLineBeforeItStarts) {
+  InstallFakeTool(dir.path(), "lame", "exit 3\n");
+  std::vector<std::string> seen;
+  launcher.SetObserver([&](const ToolRun& run) {
+    seen.push_back(run.commandLine);
+    EXPECT_TRUE(ReadFakeRuns(dir.path()).size() < seen.size());
+  });
+  EXPECT_EQ(launcher.Launch(Cmd("lame a")), 3);
+  EXPECT_EQ(launcher.Launch(Cmd("lame b")), 3);
+  EXPECT_EQ(seen, (Args{"lame a", "lame b"}));
+}
+
+TEST_F(Launcher, ShutdownEndsTheRunningToolWith1001AndStartsNoOther) {
+  InstallFakeTool(dir.path(), "lame", "touchcwd ready\nwaitfile $CWD/never\n");
+  auto result = StartInBackground(Cmd("lame one"));
+  ASSERT_TRUE(launcher.ToolRunning());
+  launcher.BeginShutdown();
+  EXPECT_EQ(result.get(), kToolKilledAtShutdown);
+  EXPECT_FALSE(launcher.ToolRunning());
+  EXPECT_TRUE(launcher.ShuttingDown());
+
+  EXPECT_EQ(launcher.Launch(Cmd("lame two")), kToolKilledAtShutdown);
+  EXPECT_EQ(launcher.Run(Cmd("lame three"), kLameNotStarted), kToolKilledAtShutdown);
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+}
+
+TEST_F(Launcher, ShutdownWithNoToolRunningRefusesTheNextStart) {
+  InstallFakeTool(dir.path(), "flac");
+  EXPECT_FALSE(launcher.ShuttingDown());
+  launcher.BeginShutdown();
+  EXPECT_EQ(launcher.Launch(Cmd("flac")), kToolKilledAtShutdown);
+  EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
+}
+
+TEST_F(Launcher, ToolsAfterAnOrdinaryEndStartAgain) {
+  InstallFakeTool(dir.path(), "lame", "touchcwd ready\nwaitfile $CWD/go\n");
+  auto result = StartInBackground(Cmd("lame"));
+  WriteFile(dir / "go", "");
+  EXPECT_EQ(result.get(), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("lame")), 0);  // an earlier tool's end leaves no mark on the next one
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavrix
