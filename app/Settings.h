@@ -1,0 +1,168 @@
+#pragma once
+// The settings file: one member per key, named by the key, loaded once at start-up and saved
+// when the main window goes. The values the worker reads are also kept in a ToolSettings, which
+// Publish() and the setters below keep in step.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/ToolSettings.h"
+#include "platform/FileVersion.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+
+namespace tavrix {
+
+inline constexpr const char* kSettingsFile = "./tavrix.ini";
+inline constexpr const char* kSettingsSection = "Options";
+
+// Buffer sizes of the text keys: at most size - 1 bytes are kept.
+inline constexpr std::size_t kWmaTextSize = 16;
+inline constexpr std::size_t kAacProfileTextSize = 200;
+inline constexpr std::size_t kAzidGainSize = 6;
+inline constexpr std::size_t kPathTextSize = 260;
+
+// Registry keys looked up at start-up.
+inline constexpr const char* kWm8eutilKey = "SOFTWARE\\Microsoft\\wm8eutil";
+inline constexpr const char* kItunesServerKey =
+    "CLSID\\{DC0C2640-1415-4644-875C-6F4D769839BA}\\LocalServer32";
+inline constexpr const char* kWmEncoderKey = "SOFTWARE\\Microsoft\\Windows Media\\Encoder";
+inline constexpr const char* kWmaScriptName = "WMCmd.vbs";
+
+// The window's top-left corner in screen pixels when the settings are saved.
+struct WindowPosition {
+  int left = 0;
+  int top = 0;
+};
+
+// The size of a maximised window (SM_CXMAXIMIZED, SM_CYMAXIMIZED).
+struct MaximizedSize {
+  int width = 0;
+  int height = 0;
+};
+
+class Settings {
+ public:
+  Settings() { Publish(); }
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  // Reads every key in the table's order; missing keys and a missing file give the defaults.
+  void Load(const ProfileFile& profile);
+  void Load(const std::string& path = kSettingsFile);
+  // Writes every key in the save order. PosX and PosY are written (from `window`, raised to 0)
+  // only when the corner lies inside `screen`; without a window they are left as they are.
+  void Save(ProfileFile& profile, std::optional<WindowPosition> window, MaximizedSize screen);
+  // Loads the file, writes the keys and saves it in one step; false when the file could not be
+  // written (the old one is then left whole).
+  bool Save(const std::string& path, std::optional<WindowPosition> window, MaximizedSize screen);
+
+  // The start-up look-ups of the WMA tools and the iTunes version; "WMCmd.vbs" is looked for in
+  // the current folder.
+  void LookUpRegistry(const Registry& registry, const FileVersionReader& versions);
+
+  // Copies the values the worker reads into tools().
+  void Publish();
+  ToolSettings& tools() { return tools_; }
+  const ToolSettings& tools() const { return tools_; }
+
+  // Setters of the keys the worker reads: they change the member and tools() together.
+  void SetHidden(int value);
+  void SetPriority(int value);
+  void SetqFAAC(int value);
+  void SetMP4Ext(int value);                   // also sets mp4Extension
+  void SetAzidGain(const std::string& value);  // cut to kAzidGainSize - 1 bytes
+
+  // Keys, in the order they are read. Type, Channels, BR, UseSrcPath, Priority, Norm, Gain, Rcs
+  // and Path are also held by the main window, which copies them in and out.
+  std::string WMABR = "128";
+  std::string WMA8SR = "44100";
+  std::string WMASTDSR = "44100";
+  std::string WMAPROSR = "44100";
+  std::string WMASPSR = "22050";
+  std::string WMALSLSR = "44100";
+  std::string WMATP = "CBR";
+  int MINTRAY = 1;
+  int WMACH = 2;
+  int WMAPR = 0;
+  int WMA2P = 1;
+  int WMAOFV = 0;
+  int FAACCBR = 100;
+  int FAACSR = 0;
+  int Hidden = 0;
+  int Type = 0;
+  int Channels = 0;
+  int AAC_VBR = 4;
+  int PNS = 0;
+  int TNS = 0;
+  int BR = 0;
+  int MP3_CBR = 14;
+  int MP3_VBR = 6;
+  int AAC_CBR = 14;
+  int MPC = 5;
+  int MPCSV = 0;
+  int UseSrcPath = 1;
+  int LameQ = 0;
+  int Priority = 1;
+  int Norm = 0;
+  int Gain = 0;
+  int nqAAC = 0;
+  int qFAAC = 500;
+  int iTunesSR = 0;
+  int iTunesOFV = 0;
+  int iTunesVBR = 1;
+  int iTunesCBR = 12;
+  int OGG = 6;
+  int APE = 2;
+  int WV = 1;
+  int FLAC = 5;
+  int iTunesMono = 9;
+  int MP4Ext = 0;
+  int NDQ = 500;
+  int ND2P = 0;
+  int WALC = 128;
+  int WAHE = 64;
+  int WAHEH = 128;
+  int WAMPG = 1;
+  int WAOPT = 0;
+  int MP4DEC = 0;
+  int ShowHint = 1;
+  int Rcs = 0;
+  int TLCBR = 10;
+  int TLVBR = 5;
+  int TLPSY = 4;
+  int TLVBRL = 0;
+  int OFR = 1;
+  int OFRSEEK = 1;
+  int MP2CH = 0;
+  int MP2TP2 = 1;
+  int MP3CH = 0;
+  int MP3TP2 = 0;
+  int MP4CH = 0;
+  int MP4TP2 = 0;
+  int NDB1 = 128;
+  int NDB2 = 128;
+  int NDB3 = 64;
+  int NDB4 = 32;
+  int AACProfile = 9;
+  std::string AzidGain = "";
+  int PosX = 2;
+  int PosY = 2;
+  std::string Path = "./";
+
+  // Values that follow from the keys or from the registry.
+  std::string mp4Extension = ".mp4";  // ".m4a" when MP4Ext is nonzero
+  std::string wm8eutilPath = "WM8EUTIL.exe";
+  int itunesMajorVersion = 0;
+  std::string wmaScriptPath = "WMCmd.vbs";
+  std::string wmaScriptCommand = "cscript.exe \"WMCmd.vbs\"";
+
+ private:
+  ToolSettings tools_;
+};
+
+// Copies `text` into a text key's store of `size` bytes (at most size - 1 are kept).
+void StoreSettingText(std::string& store, std::string_view text, std::size_t size);
+
+}  // namespace tavrix

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "TestDialog.h"
+#include "framework/CDialog.h"
+
+namespace tavrix::test {
+namespace {
+
+// A dialog with one validated number, as the window logic writes them.
+class NumberDialog : public CDialog {
+ public:
+  explicit NumberDialog(MessageBoxPort& messages) : CDialog(kTestDialog, messages) {}
+  int number = 20;
+  int lastCommand = 0;
+
+ protected:
+  void DoDataExchange(DataExchange& dx) override {
+    dx.Text(kEdit, number);
+    dx.MinMaxInt(number, 10, 500);
+  }
+  void OnCommand(int id, int code) override {
+    lastCommand = id;
+    CDialog::OnCommand(id, code);
+  }
+};
+
+TEST(CDialog, InitLoadsTheMembersAndFocusesTheFirstControl) {
+  RecordingMessageBox messages;
+  NumberDialog dialog(messages);
+  dialog.InitDialog();
+  EXPECT_EQ(dialog.model().GetWindowText(kEdit), "20");
+  EXPECT_EQ(dialog.model().GetFocus(), kList);
+}
+
+TEST(CDialog, OkWithAnInvalidValueKeepsTheDialogOpen) {
+  RecordingMessageBox messages;
+  NumberDialog dialog(messages);
+  ScriptedModalRunner runner([](CDialog& d) {
+    d.model().UserSetText(kEdit, "600");
+    d.model().UserCommand(kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.model().GetFocus(), kEdit);
+    d.model().UserSetText(kEdit, "300");
+    d.model().UserCommand(kIdOk);
+  });
+  EXPECT_EQ(dialog.DoModal(runner), kIdOk);
+  EXPECT_EQ(dialog.number, 300);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Введите целое число от 10 до 500."});
+}
+
+TEST(CDialog, ClosingWithoutOkCancelsAndKeepsTheMembers) {
+  RecordingMessageBox messages;
+  NumberDialog dialog(messages);
+  ScriptedModalRunner runner([](CDialog& d) { d.model().UserSetText(kEdit, "300"); });
+  EXPECT_EQ(dialog.DoModal(runner), kIdCancel);
+  EXPECT_EQ(dialog.number, 20);
+  EXPECT_EQ(runner.runs, 1);
+  EXPECT_EQ(dialog.lastCommand, kIdCancel);  // the close came in as Cancel
+}
+
+}  // namespace
+}  // namespace tavrix::test
