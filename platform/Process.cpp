@@ -167,7 +167,7 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const La
 
   // Everything the child needs is prepared here, before the fork.
   ChildPlan plan;
-  plan.program = *program;
+  plan.program = MakeAbsolute(*program);  // the child changes folder before it starts the program
   std::vector<std::string> argStore = args;
   for (auto& a : argStore) plan.argv.push_back(a.data());
   plan.argv.push_back(nullptr);

@@ -155,6 +155,17 @@ TEST(StartProcess, PassesArgumentsAndWorkingFolder) {
   EXPECT_EQ(runs[0].args, std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
+TEST(StartProcess, FindsARelativeProgramFromTheOwnFolderNotTheWorkingFolder) {
+  TempDir dir, work;
+  test::CurrentDirGuard cwd(dir.path());
+  InstallFakeTool(dir.path(), "tool");
+  LaunchOptions options;
+  options.workingFolder = work.path();
+  EXPECT_EQ(RunToEnd({"./tool", "x"}, options), 0);
+  ASSERT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+  EXPECT_EQ(ReadFakeRuns(dir.path())[0].workingFolder, work.path());
+}
+
 TEST(StartProcess, HiddenDiscardsOutputAndShownSendsItToOwnStandardError) {
   TempDir dir;
   std::string tool = InstallFakeTool(dir.path(), "tool", "stdout to out\nstderr to err\n");
