@@ -1,0 +1,121 @@
+// The path rules of a new job, the queue's hand-off and the log lines.
+#include <gtest/gtest.h>
+
+#include "app/JobPaths.h"
+#include "app/JobQueue.h"
+#include "app/ResultLog.h"
+#include "framework/MainDialogTemplate.h"
+
+namespace tavrix {
+namespace {
+
+struct PathCase {
+  const char* source;
+  bool useSourceFolder;
+  const char* outputFolder;
+  const char* logName;
+  const char* ext;
+  const char* stem;
+  const char* targetBase;
+};
+
+TEST(JobPathsTest, NameExtensionStemAndTargetBase) {
+  const PathCase cases[] = {
+      {"/music/a.flac", true, "./", "a.flac", "flac", "a", "/music/a"},
+      {"/music/a.flac", false, "./", "a.flac", "flac", "a", "./a"},
+      {"/music/a.b.mp3", true, "", "a.b.mp3", "mp3", "a.b", "/music/a.b"},
+      {"/music/x.mp3", false, "/out", "x.mp3", "mp3", "x", "/out/x"},
+      {"/music/x.mp3", false, "/out/", "x.mp3", "mp3", "x", "/out/x"},
+      {"/music/noext", true, "", "noext", "", "noext", "/music/noext"},
+      {"/music/my song.1 2", true, "", "my song.1 2", "", "my song.1 2", "/music/my song.1 2"},
+      {"/music/a.TXT", false, "/o", "a.TXT", "TXT", "a", "/o/a"},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    const JobPaths p = MakeJobPaths(c.source, c.useSourceFolder, c.outputFolder);
+    EXPECT_EQ(p.logName, c.logName);
+    EXPECT_EQ(p.sourceExt, c.ext);
+    EXPECT_EQ(p.stem, c.stem);
+    EXPECT_EQ(p.targetBase, c.targetBase);
+  }
+}
+
+std::unique_ptr<JobRecord> Job(const std::string& path) {
+  auto job = std::make_unique<JobRecord>();
+  job->sourcePath = path;
+  return job;
+}
+
+TEST(JobQueueTest, HandsOverOneJobAtATimeInQueueOrder) {
+  std::vector<std::string> posted;
+  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(job->sourcePath); });
+  for (const char* name : {"1", "2", "3"}) {
+    queue.Append(Job(name));
+    queue.HandOff();
+  }
+  EXPECT_EQ(posted, std::vector<std::string>{"1"});
+  EXPECT_EQ(queue.pendingJobCount(), 3);
+  EXPECT_FALSE(queue.workerIdle());
+
+  queue.HandOff();  // the worker still holds a job
+  EXPECT_EQ(posted.size(), 1u);
+
+  queue.ResultLogged();
+  queue.HandOff();
+  EXPECT_EQ(posted, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(queue.pendingJobCount(), 2);
+  queue.ResultLogged();
+  queue.HandOff();
+  queue.ResultLogged();
+  queue.HandOff();
+  EXPECT_EQ(posted, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(queue.pendingJobCount(), 0);
+  EXPECT_TRUE(queue.workerIdle());
+}
+
+TEST(JobQueueTest, EmptyQueueKeepsTheWorkerIdle) {
+  int posts = 0;
+  JobQueue queue([&](std::unique_ptr<JobRecord>) { ++posts; });
+  queue.HandOff();
+  EXPECT_EQ(posts, 0);
+  EXPECT_TRUE(queue.workerIdle());
+}
+
+class ResultLogTest : public ::testing::Test {
+ protected:
+  DialogModel dialog{MainDialogTemplate()};
+  std::vector<std::string> Lines() const { return dialog.Get(kIdLogList).items; }
+};
+
+TEST_F(ResultLogTest, ResultLineIsNameAndTextInBrackets) {
+  ResultBlock ok{0, "a.mp3", ""};
+  ResultBlock unsupported{10000, "b.txt", ""};
+  ResultBlock other{42, "c.wav", ""};
+  EXPECT_EQ(ResultLine(ok), "a.mp3 [Ok]");
+  EXPECT_EQ(ResultLine(unsupported), "b.txt [Данный тип файла не поддерживается.]");
+  EXPECT_EQ(ResultLine(other), "c.wav [Ошибка: 42]");
+}
+
+TEST_F(ResultLogTest, LinesAreAddedAndSelected) {
+  AddQueuedLine(dialog, "a.mp3", "/m/a.mp3");
+  AddResultLine(dialog, "a.mp3 [Ok]");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"a.mp3", "a.mp3 [Ok]"}));
+  EXPECT_EQ(dialog.GetCurSel(kIdLogList), 1);
+}
+
+TEST_F(ResultLogTest, FullListIsEmptiedFirst) {
+  dialog.SetCapacity(kIdLogList, 2);
+  AddQueuedLine(dialog, "a.mp3", "/m/a.mp3");
+  AddQueuedLine(dialog, "b.mp3", "/m/b.mp3");
+  AddQueuedLine(dialog, "c.mp3", "/m/c.mp3");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"/m/c.mp3"});  // the full path, not selected
+  EXPECT_EQ(dialog.GetCurSel(kIdLogList), -1);
+
+  AddResultLine(dialog, "a.mp3 [Ok]");
+  AddResultLine(dialog, "b.mp3 [Ok]");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"b.mp3 [Ok]"});
+  EXPECT_EQ(dialog.GetCurSel(kIdLogList), -1);
+}
+
+}  // namespace
+}  // namespace tavrix
