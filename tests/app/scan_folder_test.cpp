@@ -62,7 +62,9 @@ TEST(ScanFolderTest, WithRecursionSubFoldersAreVisitedDepthFirstWhereMet) {
 
   // The files of one folder (sub-folders included) come together, before or after the others,
   // following the order in which the file system lists the entries.
-  auto position = [&](const std::string& p) { return std::find(found.begin(), found.end(), p) - found.begin(); };
+  auto position = [&](const std::string& p) {
+    return std::find(found.begin(), found.end(), p) - found.begin();
+  };
   const auto s1First = std::min(position(dir / "s1/a.mp3"), position(dir / "s1/deep/b.mp3"));
   const auto s1Last = std::max(position(dir / "s1/a.mp3"), position(dir / "s1/deep/b.mp3"));
   EXPECT_EQ(s1Last - s1First, 1);

@@ -1,0 +1,24 @@
+#pragma once
+// The folder scan of a drop: every file of an accepted type inside a dropped folder becomes a job.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavrix {
+
+// Extensions the folder scan takes, compared without regard to case.
+inline constexpr std::array<std::string_view, 20> kScanExtensions{
+    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",
+    "mp4", "m4a", "mpc", "ogg", "vob", "wav", "wma",  "ofr", "tta", "wv",
+};
+
+bool IsScanExtension(std::string_view extension);
+
+// Lists `folder` in the order the file system returns its entries: a file with an accepted
+// extension goes to `buildJob` (its full path), a sub-folder is scanned at once when `recurse`
+// is set (depth first). A folder that cannot be listed is skipped silently.
+void ScanFolder(const std::string& folder, bool recurse,
+                const std::function<void(const std::string&)>& buildJob);
+
+}  // namespace tavrix
