@@ -1,5 +1,7 @@
 #include "tools/ReplayGain.h"
 
+#include <optional>
+
 #include "engine/ResultCodes.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -21,9 +23,10 @@ int DitherFor(int replayGainMode) {
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
   const std::string workingFolder = FolderPart(job.sourcePath);
   const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
-  const int result = ctx.launcher.Run(PlainRun(command, workingFolder), kReplayGainNotStarted);
+  const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command, workingFolder));
+  if (!exitCode) return kReplayGainNotStarted;
   DeleteFileAt(workingFolder + kWavegainTempFile);
-  return result;
+  return *exitCode;
 }
 
 }  // namespace tavrix

@@ -1,0 +1,71 @@
+#pragma once
+// What the tests of the encoder and decoder steps share: a temporary current folder where the
+// fake tools are installed, PATH pointed at an empty folder so no real tool is found, and a step
+// context over a real launcher that records every command line it starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/StepContext.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavrix::test {
+
+// Replaces PATH for the object's life.
+class PathGuard {
+ public:
+  explicit PathGuard(const std::string& path) {
+    if (const char* old = std::getenv("PATH")) previous_ = old, hadPath_ = true;
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~PathGuard() {
+    if (hadPath_) {
+      setenv("PATH", previous_.c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+  }
+  PathGuard(const PathGuard&) = delete;
+  PathGuard& operator=(const PathGuard&) = delete;
+
+ private:
+  std::string previous_;
+  bool hadPath_ = false;
+};
+
+class ToolStepTest : public ::testing::Test {
+ protected:
+  ToolStepTest() {
+    settings_.SetHidden(1);
+    launcher_.SetObserver([this](const ToolRun& run) { started_.push_back(run); });
+  }
+
+  // The folder's path with a blank in it, created.
+  std::string Folder(const std::string& name) {
+    const std::string path = dir_ / name;
+    std::filesystem::create_directories(path);
+    return path;
+  }
+  std::string Install(const std::string& tool, const std::string& script = {}) {
+    return InstallFakeTool(dir_.path(), tool, script);
+  }
+  std::vector<FakeRun> Runs() const { return ReadFakeRuns(dir_.path()); }
+
+  TempDir dir_;
+  TempDir emptyPath_;
+  CurrentDirGuard cwd_{dir_.path()};
+  PathGuard path_{emptyPath_.path()};
+  ToolSettings settings_;
+  ToolLauncher launcher_{settings_};
+  WorkerState state_;
+  ShutdownState shutdown_;
+  SystemAutomationServer automation_;
+  SystemWindowLookup windows_;
+  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_};
+  std::vector<ToolRun> started_;
+};
+
+}  // namespace tavrix::test
