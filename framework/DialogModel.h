@@ -31,7 +31,7 @@ class DialogModel {
 
   const DialogTemplate& Template() const { return *template_; }
   bool HasControl(int id) const;
-  // The control's state; a control of another id must not be asked for (see HasControl).
+  // The control's state; an unknown id gives an empty static control.
   const Control& Get(int id) const;
   // Every control in template order (labels with id -1 included), for a view.
   const std::vector<Control>& Controls() const { return controls_; }

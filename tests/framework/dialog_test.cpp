@@ -58,5 +58,37 @@ TEST(CDialog, ClosingWithoutOkCancelsAndKeepsTheMembers) {
   EXPECT_EQ(dialog.lastCommand, kIdCancel);  // the close came in as Cancel
 }
 
+// Validation when the value box loses the focus, as the main window does it.
+class FocusCheckDialog : public NumberDialog {
+ public:
+  using NumberDialog::NumberDialog;
+  int setFocusSeen = 0;
+
+ protected:
+  void OnCommand(int id, int code) override {
+    if (id == kEdit && code == kEnKillFocus && !UpdateData(true)) model().SetFocus(kEdit);
+    if (code == kEnSetFocus) ++setFocusSeen;
+    NumberDialog::OnCommand(id, code);
+  }
+};
+
+TEST(CDialog, FailedCheckAtFocusLossTakesTheFocusBack) {
+  RecordingMessageBox messages;
+  FocusCheckDialog dialog(messages);
+  dialog.InitDialog();
+  DialogModel& m = dialog.model();
+  m.UserSetFocus(kEdit);
+  m.UserSetText(kEdit, "9");
+  m.UserSetFocus(kOtherEdit);
+  EXPECT_EQ(m.GetFocus(), kEdit);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Введите целое число от 10 до 500."});
+  EXPECT_EQ(dialog.setFocusSeen, 1);  // only the edit's own; the other edit never got the focus
+  m.UserSetText(kEdit, "50");
+  m.UserSetFocus(kOtherEdit);
+  EXPECT_EQ(m.GetFocus(), kOtherEdit);
+  EXPECT_EQ(dialog.number, 50);
+  EXPECT_EQ(messages.texts.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavrix::test
