@@ -1,0 +1,101 @@
+// Taking the ADTS stream out of an MP4 file: the MP4 goes in every outcome, the result is the
+// ".aac" beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ResultCodes.h"
+#include "tests/tools/ToolStepFixture.h"
+#include "tools/ExtractAdts.h"
+
+namespace tavrix {
+namespace {
+
+using test::Exists;
+using test::ReadFile;
+
+class ExtractAdtsTest : public test::ToolStepTest {
+ protected:
+  ExtractAdtsTest() {
+    Folder("out dir");
+    mp4_ = dir_ / "out dir/Song 1.tmp.mp4";
+    test::WriteFileOfSize(mp4_, 100);
+    job_.sourcePath = dir_ / "in dir/Song 1.wav";
+    job_.sourceExt = "wav";
+    job_.targetBase = dir_ / "out dir/Song 1";
+    job_.outputPath = mp4_;
+  }
+
+  void ExpectMp4GoneAndPathsSet() {
+    EXPECT_FALSE(Exists(mp4_));
+    EXPECT_EQ(job_.outputPath, dir_ / "out dir/Song 1.aac");
+    EXPECT_EQ(job_.sourcePath, dir_ / "in dir/Song 1.wav");
+  }
+
+  std::string mp4_;
+  JobRecord job_;
+};
+
+TEST_F(ExtractAdtsTest, WritesTheAacAndRemovesTheMp4) {
+  Install("faad.exe", "write $2 300\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kOk);
+  ExpectMp4GoneAndPathsSet();
+  EXPECT_EQ(ReadFile(job_.outputPath).size(), 300u);
+}
+
+TEST_F(ExtractAdtsTest, FaadExitCodeIsTheResultAndItsOutputStays) {
+  Install("faad.exe", "write $2 30\nexit 4\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), 4);
+  ExpectMp4GoneAndPathsSet();
+  EXPECT_TRUE(Exists(job_.outputPath));
+}
+
+TEST_F(ExtractAdtsTest, FaadThatCannotStartIsACopyError) {
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kCopyError);
+  ExpectMp4GoneAndPathsSet();
+}
+
+TEST_F(ExtractAdtsTest, ExitZeroWithoutAacIsNoResult) {
+  Install("faad.exe", "exit 0\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kNoResultFile);
+  ExpectMp4GoneAndPathsSet();
+}
+
+TEST_F(ExtractAdtsTest, TooSmallMp4IsADecodeError) {
+  test::WriteFileOfSize(mp4_, 49);
+  Install("faad.exe", "write $2 300\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kDecodeError);
+  ExpectMp4GoneAndPathsSet();
+}
+
+// An AAC source beside its own AAC result: faad writes beside it and replaces it only on success.
+class ExtractOverSourceTest : public ExtractAdtsTest {
+ protected:
+  ExtractOverSourceTest() {
+    source_ = dir_ / "out dir/Song 1.aac";
+    test::WriteFile(source_, "the user's original");
+    job_.sourceExt = "aac";
+  }
+  std::string source_;
+};
+
+TEST_F(ExtractOverSourceTest, CompleteResultReplacesTheSource) {
+  Install("faad.exe", "write $2 300\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kOk);
+  EXPECT_EQ(ReadFile(source_), std::string(300, 'x'));
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.aac"});
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NE(runs[0].args.at(1), source_);
+}
+
+TEST_F(ExtractOverSourceTest, FailureLeavesTheSourceUntouched) {
+  Install("faad.exe", "write $2 300\nexit 4\n");
+  EXPECT_EQ(ExtractAdts(job_, ctx_), 4);
+  EXPECT_EQ(ReadFile(source_), "the user's original");
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.aac"});
+}
+
+}  // namespace
+}  // namespace tavrix
