@@ -1,0 +1,73 @@
+#include "cli/CliArguments.h"
+
+#include "app/SettingsTable.h"
+
+namespace tavrix {
+namespace {
+
+CliParseResult Error(std::string message) {
+  return CliParseResult{std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
+  CliArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      parsed.paths.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+    } else if (arg == "--delete-source") {
+      parsed.deleteSource = true;
+    } else if (arg == "--save") {
+      parsed.save = true;
+    } else if (arg == "--set") {
+      if (i + 1 == args.size()) return Error("--set needs KEY=VALUE");
+      const std::string& setting = args[++i];
+      const std::size_t equals = setting.find('=');
+      if (equals == std::string::npos || equals == 0)
+        return Error("--set needs KEY=VALUE, not '" + setting + "'");
+      const std::string key = setting.substr(0, equals);
+      const std::string value = setting.substr(equals + 1);
+      if (FindSettingKey(key) == nullptr) return Error("unknown key '" + key + "' (see --help)");
+      if (value.find_first_of("\r\n") != std::string::npos)
+        return Error("the value of " + key + " holds a line break");
+      parsed.sets.emplace_back(key, value);
+    } else {
+      return Error("unknown option '" + arg + "'");
+    }
+  }
+  if (!parsed.help && parsed.paths.empty()) return Error("no PATH given");
+  return CliParseResult{std::move(parsed), {}};
+}
+
+std::string CliUsageLine() {
+  return "usage: tavrix-cli [--set KEY=VALUE]... [--delete-source] [--save] PATH...";
+}
+
+std::string CliHelpText() {
+  std::string text = CliUsageLine() + "\n\n";
+  text +=
+      "Converts the files and folders given as one drop onto the TAVRIX window, with the settings\n"
+      "of ./tavrix.ini, and prints every line of the log.\n\n"
+      "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n"
+      "  --delete-source   check \"Удалять исходник\": delete each source after its success\n"
+      "  --save            write the settings to ./tavrix.ini at the end\n"
+      "  --                the arguments that follow are paths\n\n"
+      "Exit status: 0 every file converted, 1 some file failed, 2 usage error or refused drop,\n"
+      "130 interrupted.\n\n"
+      "Keys (default in brackets):\n";
+  for (const SettingKey& key : SettingsReadOrder()) {
+    std::string name = key.key;
+    if (name.size() < 12) name.resize(12, ' ');
+    text += "  " + name + " " + key.meaning + " [" + SettingDefaultText(key) + "]\n";
+  }
+  return text;
+}
+
+}  // namespace tavrix
