@@ -199,6 +199,14 @@ TEST_F(TaggerFixture, ExchangeFilesDoNotFollowALinkInTheirPlace) {
   EXPECT_EQ(ReadFile(kTagBufferMpc), kStub);
 }
 
+TEST_F(TaggerFixture, TaggerFoundWithoutItsExeEnding) {
+  Install("tag", "exit 4");
+  EXPECT_EQ(ReadSourceTags(At("a.ape"), ctx), 4);
+  const auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "tag");
+}
+
 TEST_F(TaggerFixture, TaggerStillRunsWhenTheStubCannotBeCreated) {
   ASSERT_EQ(::mkdir(kTagBufferMpc, 0755), 0);
   Install("tag.exe");
