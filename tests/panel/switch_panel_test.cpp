@@ -5,22 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "ExpectedLists.h"
-#include "PanelWindow.h"
+#include "PanelState.h"
 
 namespace tavrix::test {
 namespace {
-
-// The controls whose visibility the panel decides, and those it enables and disables.
-const int kPanelIds[] = {kIdPrimaryCombo, kIdValueEdit, kIdValueSpin,  kIdSecondaryCombo,
-                         kIdEncoderCombo, kIdPassCombo, kIdExtraCombo, kIdOptionCheck};
-const int kSwitchedIds[] = {kIdModeCombo, kIdChannelsCombo, kIdPassCombo};
-
-struct ListState {
-  int id;
-  Items items;
-  std::string shown;
-};
 
 struct FormatCase {
   const char* name;
@@ -28,26 +16,12 @@ struct FormatCase {
   std::set<int> visible;  // of kPanelIds
   std::set<int> enabled;  // of kSwitchedIds
   std::vector<ListState> lists;
-  std::vector<std::pair<int, std::string>> tips;
+  Tips tips;
   const char* optionCaption;  // nullptr: not looked at
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::set<int> VisibleOf(const PanelWindow& w) {
-  std::set<int> ids;
-  for (int id : kPanelIds)
-    if (w.Visible(id)) ids.insert(id);
-  return ids;
-}
-
-std::set<int> EnabledOf(const PanelWindow& w) {
-  std::set<int> ids;
-  for (int id : kSwitchedIds)
-    if (w.Enabled(id)) ids.insert(id);
-  return ids;
 }
 
 const Items kWma8Stereo44100{"192", "160", "128", "96", "80", "64", "48", "32"};
@@ -201,11 +175,8 @@ TEST_P(DefaultPanel, ShowsItsControlsListsSelectionsAndTooltips) {
   ASSERT_EQ(w.panel.CurrentFormat(), c.format);
   EXPECT_EQ(VisibleOf(w), c.visible);
   EXPECT_EQ(EnabledOf(w), c.enabled);
-  for (const ListState& list : c.lists) {
-    EXPECT_EQ(w.Items(list.id), list.items) << "control " << list.id;
-    EXPECT_EQ(w.Shown(list.id), list.shown) << "control " << list.id;
-  }
-  for (const auto& [id, tip] : c.tips) EXPECT_EQ(w.Tip(id), tip) << "control " << id;
+  ExpectLists(w, c.lists);
+  ExpectTips(w, c.tips);
   if (c.optionCaption) {
     EXPECT_EQ(w.Shown(kIdOptionCheck), c.optionCaption);
     EXPECT_EQ(w.model().GetCheck(kIdOptionCheck), 0);

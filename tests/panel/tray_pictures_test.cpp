@@ -16,7 +16,9 @@ TEST(TrayPictures, IdleIconIsALogoInTheLowerSevenRows) {
   bool logo = false;
   for (int y = 0; y < kTrayIconSize; ++y)
     for (int x = 0; x < kTrayIconSize; ++x) {
-      if (y < 9) EXPECT_TRUE(idle->Transparent(x, y)) << x << "," << y;
+      if (y < 9) {
+        EXPECT_TRUE(idle->Transparent(x, y)) << x << "," << y;
+      }
       logo = logo || !idle->Transparent(x, y);
     }
   EXPECT_TRUE(logo);
@@ -32,11 +34,15 @@ TEST(TrayPictures, FinishedIconAddsRedLettersAboveTheSameLogo) {
     for (int x = 0; x < kTrayIconSize; ++x) {
       const bool shown = !finished->Transparent(x, y);
       if (y < 8) {
-        if (shown) EXPECT_EQ(finished->image.ColourAt(x, y), kRed) << x << "," << y;
+        if (shown) {
+          EXPECT_EQ(finished->image.ColourAt(x, y), kRed) << x << "," << y;
+        }
         red += shown ? 1 : 0;
       } else {
         EXPECT_EQ(finished->Transparent(x, y), idle->Transparent(x, y)) << x << "," << y;
-        if (shown) EXPECT_EQ(finished->image.ColourAt(x, y), idle->image.ColourAt(x, y)) << x << "," << y;
+        if (shown) {
+          EXPECT_EQ(finished->image.ColourAt(x, y), idle->image.ColourAt(x, y)) << x << "," << y;
+        }
       }
     }
   EXPECT_GT(red, 0);
