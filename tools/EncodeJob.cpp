@@ -54,10 +54,7 @@ struct EncoderRun {
 
 using HelperBuilder = int (*)(JobRecord& job, std::string& program, std::string& arguments, StepContext& ctx);
 
-int BuildAac(JobRecord& job, std::string& program, std::string& arguments, StepContext& ctx) {
-  return BuildAacCommand(job, program, arguments, ctx);
-}
-
+// The WMA builder takes only the settings of the context.
 int BuildWma(JobRecord& job, std::string& program, std::string& arguments, StepContext& ctx) {
   return BuildWmaCommand(job, program, arguments, ctx.settings);
 }
@@ -142,7 +139,7 @@ int EncodeJob(JobRecord& job, StepContext& ctx) {
 
   std::variant<int, EncoderRun> prepared = kGeneralError;
   if (IsAacFormat(job)) {
-    prepared = PrepareHelperEncoder(job, ctx, BuildAac);
+    prepared = PrepareHelperEncoder(job, ctx, BuildAacCommand);
   } else if (job.formatId == kFormatWma) {
     prepared = PrepareHelperEncoder(job, ctx, BuildWma);
   } else {

@@ -1,7 +1,6 @@
 #include "tools/SourceSafeWrite.h"
 
 #include "platform/Files.h"
-#include "platform/Paths.h"
 
 namespace tavrix {
 
