@@ -2,6 +2,7 @@
 // and takes effect at once, anything else changes nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,10 @@ const RefusedCase kRefusedCases[] = {
     {"QualityAbove500", kIdFaacQualityEdit, "501", "Введите целое число от 10 до 500."},
     {"QualityNotANumber", kIdFaacQualityEdit, "высокое", "Введите целое число."},
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AdvancedRefusedTest : public AdvancedDialogTest, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "panel/CountIcon.h"
@@ -80,6 +81,10 @@ const CountCase kCases[] = {
       ".###...##...#...",  //
       "................"}},
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << "count " << c.count;
+}
 
 class CountIconTest : public ::testing::TestWithParam<CountCase> {};
 

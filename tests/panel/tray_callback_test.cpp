@@ -1,6 +1,7 @@
 // The mouse on the tray icon, and minimising to the tray.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ const MouseCase kMouseCases[] = {
     {"RightUp", kWmRButtonUp, {}, false, false},
     {"MiddleDown", kWmMButtonDown, {}, false, false},
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TrayMouseTest : public ::testing::TestWithParam<MouseCase> {};
 
@@ -103,6 +108,10 @@ const MinimizeCase kMinimizeCases[] = {
     {"OnlyTheExactCommand", kScMinimize | 2, 1, false, {}},
     {"RestoreIsNotMinimize", kScRestore, 1, false, {}},
 };
+
+void PrintTo(const MinimizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MinimizeTest : public ::testing::TestWithParam<MinimizeCase> {};
 

@@ -2,6 +2,7 @@
 // the close box restoring the window before anything is saved.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ const InvalidCase kInvalidCases[] = {
     {"ValueNotANumber", kIdValueEdit, "abc", "Введите целое число."},
     {"GainOutOfRange", kIdGainEdit, "13", "Введите целое число от -12 до 12."},
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InvalidCloseTest : public ClosingTest, public ::testing::WithParamInterface<InvalidCase> {};
 
