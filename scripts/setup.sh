@@ -26,7 +26,8 @@ tavrix_install() {
 
 tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl1-mesa-dev)
-tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools)
+# ffmpeg only makes the AAC, MP4 and DTS samples the decoder tests need.
+tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]

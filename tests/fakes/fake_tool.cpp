@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -149,6 +150,19 @@ void Fail(const std::string& what) {
   std::exit(98);
 }
 
+// A whole decimal number operand; anything else ends the run as a failed command.
+long long Number(const std::string& text) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    Fail("not a number: " + text);
+  }
+  if (used != text.size()) Fail("not a number: " + text);
+  return value;
+}
+
 int NiceValue() {
   errno = 0;
   return getpriority(PRIO_PROCESS, 0);
@@ -177,10 +191,12 @@ struct Line {
 
 void DoExit(const Line& l) {
   std::fflush(stdout);
-  std::exit(std::atoi(l.ops[0].c_str()));
+  std::exit(static_cast<int>(Number(l.ops[0])));
 }
 void DoWrite(const Line& l) {
-  if (!WriteWhole(l.ops[0], std::string(std::stoull(l.ops[1]), 'x'), false)) Fail("cannot write " + l.ops[0]);
+  if (!WriteWhole(l.ops[0], std::string(static_cast<std::size_t>(std::max(0LL, Number(l.ops[1]))), 'x'),
+                  false))
+    Fail("cannot write " + l.ops[0]);
 }
 void DoCopy(const Line& l) {
   std::string content;
@@ -213,10 +229,10 @@ void DoStdoutFile(const Line& l) {
   WriteOut(1, content);
 }
 void DoSleep(const Line& l) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(l.ops[0])));
+  std::this_thread::sleep_for(std::chrono::milliseconds(Number(l.ops[0])));
 }
 void DoSignal(const Line& l) {
-  int sig = std::atoi(l.ops[0].c_str());
+  int sig = static_cast<int>(Number(l.ops[0]));
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);  // no core files in the test folders
   std::signal(sig, SIG_DFL);

@@ -97,11 +97,14 @@ TEST(FakeTool, EndsBySignal) {
 }
 
 TEST(FakeTool, ReportsFailingCommand) {
-  TempDir dir;
-  std::string tool = InstallFakeTool(dir.path(), "t", "copy $CWD/missing $CWD/x\nexit 0\n");
-  Outcome out = RunDirect(tool, {}, dir.path(), dir / "out");
-  ASSERT_TRUE(WIFEXITED(out.status));
-  EXPECT_EQ(WEXITSTATUS(out.status), 98);
+  for (const char* script : {"copy $CWD/missing $CWD/x\nexit 0\n", "write $CWD/x big\nexit 0\n",
+                             "sleep 10ms\nexit 0\n", "exit two\n"}) {
+    TempDir dir;
+    std::string tool = InstallFakeTool(dir.path(), "t", script);
+    Outcome out = RunDirect(tool, {}, dir.path(), dir / "out");
+    ASSERT_TRUE(WIFEXITED(out.status)) << script;
+    EXPECT_EQ(WEXITSTATUS(out.status), 98) << script;
+  }
 }
 
 }  // namespace
