@@ -73,6 +73,8 @@ struct PanelSettings {
   int OFRSEEK = 1;
   // The priority list 1020 (also read by the worker through ToolSettings)
   int Priority = 1;
+
+  bool operator==(const PanelSettings&) const = default;
 };
 
 // The sample-rate text of a WMA codec (WMA8SR, WMASTDSR, WMAPROSR, WMASPSR, WMALSLSR for codec 0
