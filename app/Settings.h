@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/ToolSettings.h"
+#include "panel/PanelSettings.h"
 #include "platform/FileVersion.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
@@ -42,7 +43,8 @@ struct MaximizedSize {
   int height = 0;
 };
 
-class Settings {
+// The panel's keys are the members of PanelSettings, so the panel and the file share one store.
+class Settings : public PanelSettings {
  public:
   Settings() { Publish(); }
   Settings(const Settings&) = delete;
@@ -74,78 +76,24 @@ class Settings {
   void SetMP4Ext(int value);                   // also sets mp4Extension
   void SetAzidGain(const std::string& value);  // cut to kAzidGainSize - 1 bytes
 
-  // Keys, in the order they are read. Type, Channels, BR, UseSrcPath, Priority, Norm, Gain, Rcs
-  // and Path are also held by the main window, which copies them in and out.
-  std::string WMABR = "128";
-  std::string WMA8SR = "44100";
-  std::string WMASTDSR = "44100";
-  std::string WMAPROSR = "44100";
-  std::string WMASPSR = "22050";
-  std::string WMALSLSR = "44100";
-  std::string WMATP = "CBR";
+  // The keys the option panel does not use (the table gives the order they are read in). Type,
+  // Channels, BR, UseSrcPath, Priority, Norm, Gain, Rcs and Path are also held by the main window,
+  // which copies them in and out.
   int MINTRAY = 1;
-  int WMACH = 2;
-  int WMAPR = 0;
-  int WMA2P = 1;
-  int WMAOFV = 0;
-  int FAACCBR = 100;
-  int FAACSR = 0;
   int Hidden = 0;
   int Type = 0;
   int Channels = 0;
-  int AAC_VBR = 4;
-  int PNS = 0;
-  int TNS = 0;
   int BR = 0;
-  int MP3_CBR = 14;
-  int MP3_VBR = 6;
-  int AAC_CBR = 14;
-  int MPC = 5;
-  int MPCSV = 0;
   int UseSrcPath = 1;
-  int LameQ = 0;
-  int Priority = 1;
   int Norm = 0;
   int Gain = 0;
-  int nqAAC = 0;
   int qFAAC = 500;
-  int iTunesSR = 0;
-  int iTunesOFV = 0;
-  int iTunesVBR = 1;
-  int iTunesCBR = 12;
-  int OGG = 6;
-  int APE = 2;
-  int WV = 1;
-  int FLAC = 5;
-  int iTunesMono = 9;
   int MP4Ext = 0;
-  int NDQ = 500;
-  int ND2P = 0;
-  int WALC = 128;
-  int WAHE = 64;
-  int WAHEH = 128;
-  int WAMPG = 1;
-  int WAOPT = 0;
   int MP4DEC = 0;
   int ShowHint = 1;
   int Rcs = 0;
-  int TLCBR = 10;
   int TLVBR = 5;
-  int TLPSY = 4;
   int TLVBRL = 0;
-  int OFR = 1;
-  int OFRSEEK = 1;
-  int MP2CH = 0;
-  int MP2TP2 = 1;
-  int MP3CH = 0;
-  int MP3TP2 = 0;
-  int MP4CH = 0;
-  int MP4TP2 = 0;
-  int NDB1 = 128;
-  int NDB2 = 128;
-  int NDB3 = 64;
-  int NDB4 = 32;
-  int AACProfile = 9;
   std::string AzidGain = "";
   int PosX = 2;
   int PosY = 2;
