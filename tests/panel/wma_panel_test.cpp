@@ -404,5 +404,48 @@ TEST(WmaPanelEdges, TheSpeechOptionBoxShowsWmaofv) {
   }
 }
 
+// Every cell of the constant bitrate table of WMA8 and WMA9STD.
+TEST(WmaPanelEdges, ConstantBitratesFollowCodecChannelsAndRate) {
+  struct Cell {
+    int codec;
+    int channels;
+    const char* rate;
+    Items bitrates;
+  };
+  const Cell cells[] = {
+      {0, 1, "44100", {"48", "32"}},
+      {0, 1, "32000", {"20"}},
+      {0, 1, "22050", {"20", "16"}},
+      {0, 1, "16000", {"16", "12", "10"}},
+      {0, 1, "11025", {"10", "8"}},
+      {0, 1, "8000", {"8", "6", "5"}},
+      {0, 2, "48000", {"192", "160", "128"}},
+      {0, 2, "44100", kWma8Stereo44100},
+      {0, 2, "32000", {"48", "40", "32"}},
+      {0, 2, "22050", {"32", "22", "20"}},
+      {0, 2, "16000", {"20", "16"}},
+      {0, 2, "8000", {"12"}},
+      {1, 1, "44100", {"48", "32", "20"}},
+      {1, 1, "32000", {"20"}},
+      {1, 1, "22050", {"20", "16"}},
+      {1, 1, "16000", {"16", "12", "10"}},
+      {1, 1, "11025", {"10", "8"}},
+      {1, 1, "8000", {"8", "6", "5"}},
+      {1, 2, "48000", {"192", "160", "128", "96", "64"}},
+      {1, 2, "44100", kStdStereo44100},
+      {1, 2, "32000", {"48", "40", "32"}},
+      {1, 2, "22050", {"32", "22", "20"}},
+      {1, 2, "16000", {"20", "16"}},
+      {1, 2, "8000", {"12"}},
+  };
+  for (const Cell& c : cells) {
+    PanelWindow w;
+    Store(w.settings, {c.codec, "CBR", c.channels, c.rate, "128"});
+    w.OpenFormat(kFormatWma);
+    EXPECT_EQ(w.Shown(kIdSecondaryCombo), c.rate) << c.codec << " " << c.channels << " " << c.rate;
+    EXPECT_EQ(w.Items(kIdPrimaryCombo), c.bitrates) << c.codec << " " << c.channels << " " << c.rate;
+  }
+}
+
 }  // namespace
 }  // namespace tavrix::test
