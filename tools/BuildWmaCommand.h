@@ -11,6 +11,7 @@ namespace tavrix {
 // job.outputPath and returns 1001030 (wm8eutil) or 1001031 (the script); -1 when job.wmaCodec is
 // outside 0..4 (then nothing is written). The tag values come from "tagbuf.txt" in the current
 // folder.
-int BuildWmaCommand(JobRecord& job, std::string& program, std::string& arguments, const ToolSettings& settings);
+int BuildWmaCommand(JobRecord& job, std::string& program, std::string& arguments,
+                    const ToolSettings& settings);
 
 }  // namespace tavrix

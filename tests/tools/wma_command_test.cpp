@@ -1,6 +1,7 @@
 // Exact WMA encoder command lines, with their tag arguments, and what the encoder receives.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -310,6 +311,31 @@ TEST_F(WmaCommandRulesTest, ProfileOutsideTableBuildsNothing) {
     EXPECT_EQ(arguments, "") << codec;
     EXPECT_EQ(job_.outputPath, kBase) << codec;
   }
+}
+
+// Taggers list their values in the OEM code page; the encoder gets them in the ANSI one.
+TEST_F(WmaCommandRulesTest, TagValuesAreConvertedFromOemToAnsi) {
+  struct CodePages {
+    CodePages() {
+      ::setenv("TAVRIX_ANSI_CODEPAGE", "1251", 1);
+      ::setenv("TAVRIX_OEM_CODEPAGE", "866", 1);
+    }
+    ~CodePages() {
+      ::unsetenv("TAVRIX_ANSI_CODEPAGE");
+      ::unsetenv("TAVRIX_OEM_CODEPAGE");
+    }
+  } russianSystem;
+  // "Ая" in code page 866, then in 1251.
+  test::WriteFile(dir_ / "tagbuf.txt", "Title: \x80\xEF\r\n");
+  job_.wmaCodec = 0;
+  job_.wmaRateText = "128";
+  job_.wmaSampleRateText = "44100";
+  job_.channelMode = kChannelsStereo;
+  std::string program;
+  std::string arguments;
+
+  BuildWmaCommand(job_, program, arguments, settings_);
+  EXPECT_EQ(arguments.rfind(" -title \"\xC0\xFF\" -input ", 0), 0u) << arguments;
 }
 
 TEST_F(WmaCommandRulesTest, ScriptIsExaminedOnlyOnce) {
