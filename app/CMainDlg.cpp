@@ -1,0 +1,255 @@
+#include "app/CMainDlg.h"
+
+#include "app/BuildJob.h"
+#include "app/MainAdvancedOptions.h"
+#include "app/ResultLog.h"
+#include "app/ScanFolder.h"
+#include "framework/MainDialogTemplate.h"
+#include "panel/AboutDialog.h"
+#include "panel/AdvancedDialog.h"
+#include "panel/ClosingRules.h"
+#include "panel/MainDataExchange.h"
+#include "panel/TrayMinimize.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace tavrix {
+namespace {
+
+struct ToolTip {
+  int id;
+  const char* text;
+};
+
+// Registered at start-up; the option panel sets the empty ones per format.
+constexpr ToolTip kToolTips[] = {
+    {kIdFormatCombo, "Выходной формат"},
+    {kIdModeCombo, "Тип"},
+    {kIdChannelsCombo, "Кол-во каналов"},
+    {kIdOutputFolderEdit, "Каталог вывода"},
+    {kIdReplayGainCombo, "Приведение общей громкости к стандарту"},
+    {kIdGainEdit, "Повысить/убавить громкость"},
+    {kIdPriorityCombo, "Загрузка процессора"},
+    {kIdLogList, "Процесс обработки начнется в момент сброса файла в это окно"},
+    {kIdPrimaryCombo, ""},
+    {kIdSecondaryCombo, ""},
+    {kIdEncoderCombo, ""},
+    {kIdPassCombo, ""},
+    {kIdValueEdit, ""},
+    {kIdExtraCombo, ""},
+};
+
+// The browser starts at the folder of the output box without trailing blanks and separators and
+// without leading blanks.
+std::string TrimmedFolder(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == kPathSeparator)) text.pop_back();
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(MainDlgPorts ports, MainDlgServices services, JobQueue::PostToWorker postToWorker)
+    : CDialog(MainDialogTemplate(), ports.messages),
+      ports_(ports),
+      services_(services),
+      panel_(model(), services.settings, members_),
+      tray_(ports.tray),
+      logList_(model()),
+      jobQueue_(std::move(postToWorker)) {
+  panel_.SetFullExchange([this] { return UpdateData(true); });
+  panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher, nullptr, {}});
+}
+
+CMainDlg::~CMainDlg() {
+  if (initialised_) OnDestroy();
+}
+
+bool CMainDlg::OnInitDialog() {
+  Settings& settings = services_.settings;
+  DialogModel& dialog = model();
+
+  dialog.CreateToolTip();
+  tray_.SetTrayIcon(kTrayIdle);
+  settings.LookUpRegistry(services_.registry, services_.versions);
+  CDialog::OnInitDialog();
+  initialised_ = true;
+  dialog.SetRange32(kIdGainSpin, -12, 12);
+
+  services_.optionsFile.Load(settings);
+  LoadSettingsIntoControls();
+  panel_.ApplySourceFolderCheck();
+  ports_.window.SetWindowExists(true);
+
+  ports_.placement.MoveWindow(settings.PosX, settings.PosY);
+  dialog.SetWindowText(kIdOutputFolderEdit, settings.Path);
+  RegisterToolTips();
+  dialog.ActivateToolTip(settings.ShowHint != 0);
+
+  panel_.SwitchOutputPanel();
+  panel_.ApplyReplayGainChoice();
+  StartTrayTimer(ports_.timer);
+  return false;
+}
+
+void CMainDlg::LoadSettingsIntoControls() {
+  const Settings& settings = services_.settings;
+  DialogModel& dialog = model();
+  members_.priorityIndex = settings.Priority;
+  dialog.SetCurSel(kIdFormatCombo, settings.Type);
+  dialog.SetCurSel(kIdModeCombo, settings.BR);
+  dialog.SetCurSel(kIdChannelsCombo, settings.Channels);
+  dialog.SetCurSel(kIdPriorityCombo, settings.Priority);
+  dialog.SetCurSel(kIdReplayGainCombo, settings.Norm);
+  dialog.SetWindowText(kIdGainEdit, std::to_string(settings.Gain));
+  if (settings.Rcs != 0) dialog.SetCheck(kIdRecurseCheck, 1);
+  if (settings.UseSrcPath != 0) dialog.SetCheck(kIdUseSourceFolderCheck, 1);
+  recurseFolders_ = settings.Rcs;
+}
+
+void CMainDlg::RegisterToolTips() {
+  for (const ToolTip& tip : kToolTips) model().AddTool(tip.id, tip.text);
+}
+
+void CMainDlg::DoDataExchange(DataExchange& dx) {
+  ExchangeMainMembers(dx, model(), members_);
+}
+
+void CMainDlg::OnCommand(int id, int code) {
+  if (id == kIdBrowseButton && code == kBnClicked) {
+    Browse();
+    return;
+  }
+  if (id == kIdRecurseCheck && code == kBnClicked) {
+    recurseFolders_ = model().GetCheck(kIdRecurseCheck);
+    return;
+  }
+  if (panel_.OnCommand(id, code)) return;
+  CDialog::OnCommand(id, code);
+}
+
+void CMainDlg::OnOK() {
+  MainWindowOnOK(*this);
+}
+
+void CMainDlg::OnCancel() {
+  MainWindowOnCancel(*this);
+}
+
+void CMainDlg::OnClose() {
+  MainWindowOnClose(*this, ports_.windowState);
+}
+
+bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
+  if (!UpdateData(true)) return false;
+  for (const std::string& path : paths) {
+    if (IsFolder(path))
+      ScanFolder(path);
+    else
+      BuildJob(path);
+  }
+  return true;
+}
+
+void CMainDlg::ScanFolder(const std::string& folder) {
+  tavrix::ScanFolder(folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); });
+}
+
+void CMainDlg::BuildJob(const std::string& path) {
+  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
+  if (!job) return;
+  AddQueuedLine(model(), FileNamePart(path), path);
+  jobQueue_.Append(std::move(job));
+  ShowJobCount();
+  jobQueue_.HandOff();
+}
+
+void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
+  if (!block) return;
+  const int code = block->code;
+  AddResultLine(model(), ResultLine(*block));
+  block.reset();
+  jobQueue_.ResultLogged();
+  ShowJobCount();
+  jobQueue_.HandOff();
+  if (resultListener_) resultListener_(code);
+}
+
+void CMainDlg::OnWindowMessage(PostedWindowPort::Message message) {
+  if (message.message != kWmCommand || !message.payload) return;
+  if (message.command == kResultCommand)
+    OnResult(std::move(message.payload->block));
+  else if (message.command == kCaptionCommand)
+    model().SetCaption(message.payload->caption);
+}
+
+int CMainDlg::DrainWindowMessages() {
+  int handled = 0;
+  while (auto message = ports_.window.TryGet()) {
+    OnWindowMessage(std::move(*message));
+    ++handled;
+  }
+  return handled;
+}
+
+void CMainDlg::ShowJobCount() {
+  tray_.ShowJobCount(jobQueue_.pendingJobCount());
+}
+
+bool CMainDlg::OnSysCommand(unsigned command) {
+  switch (command & ~0xFu) {
+    case kAboutCommand:
+      OpenAboutDialog(ports_.dialogs, ports_.messages);
+      return true;
+    case kAdvancedCommand: {
+      MainAdvancedOptions options(services_.settings, panel_);
+      OpenAdvancedDialog(options, model(), ports_.dialogs, ports_.messages);
+      return true;
+    }
+    default:
+      return OnMinimizeCommand(command, ports_.windowState, services_.settings.MINTRAY);
+  }
+}
+
+void CMainDlg::OnTrayMessage(int mouseMessage) {
+  if (tray_.OnTrayMessage(mouseMessage, ports_.windowState, ports_.menus) == kIdAppExit) OnClose();
+}
+
+void CMainDlg::OnLogRButtonDown() {
+  logList_.OnRButtonDown(ports_.menus);
+}
+
+void CMainDlg::Browse() {
+  const std::string folder = TrimmedFolder(model().GetWindowText(kIdOutputFolderEdit));
+  if (auto picked = ports_.folderBrowser.BrowseForFolder(kBrowseTitle, folder))
+    model().SetWindowText(kIdOutputFolderEdit, *picked);
+}
+
+void CMainDlg::OnTimer(unsigned id) {
+  tray_.OnTimer(id, jobQueue_.pendingJobCount());
+}
+
+void CMainDlg::StoreMembersInSettings() {
+  Settings& settings = services_.settings;
+  settings.Type = members_.formatIndex;
+  settings.BR = members_.modeIndex;
+  settings.Channels = members_.channelsIndex;
+  settings.UseSrcPath = members_.useSourceFolder;
+  settings.Norm = members_.replayGainIndex;
+  settings.Gain = members_.gainDb;
+  settings.Rcs = members_.recurse;
+  settings.Path = members_.outputFolder;
+}
+
+void CMainDlg::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StopTrayTimer(ports_.timer);
+  StoreMembersInSettings();
+  services_.optionsFile.Save(services_.settings, ports_.placement.Position(), ports_.placement.ScreenSize());
+  tray_.Remove();
+  ports_.window.SetWindowExists(false);
+  jobQueue_.Drop();
+}
+
+}  // namespace tavrix

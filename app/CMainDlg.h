@@ -1,0 +1,138 @@
+#pragma once
+// The main window's logic: start-up, the option members and their exchange, the drop of files
+// and folders, the job queue, the result log, the system commands and destruction. It talks to
+// the outside only through the ports it is given, so the CLI and the Qt view each host it.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FolderBrowserPort.h"
+#include "app/JobQueue.h"
+#include "app/OptionsFile.h"
+#include "app/PostedWindowPort.h"
+#include "app/Settings.h"
+#include "app/WindowPlacementPort.h"
+#include "engine/ResultBlock.h"
+#include "engine/ToolLauncher.h"
+#include "framework/CDialog.h"
+#include "framework/ModalDialogRunner.h"
+#include "framework/PopupMenu.h"
+#include "framework/TimerPort.h"
+#include "panel/CLogListBox.h"
+#include "panel/MainMembers.h"
+#include "panel/OptionPanel.h"
+#include "panel/TrayIcon.h"
+#include "panel/TrayIconPort.h"
+#include "panel/WindowStatePort.h"
+#include "platform/FileVersion.h"
+#include "platform/Registry.h"
+
+namespace tavrix {
+
+inline constexpr unsigned kAdvancedCommand = 784;
+inline constexpr unsigned kAboutCommand = 16;
+inline constexpr const char* kBrowseTitle = "Каталог вывода";
+
+// Items the window adds to its system menu; a command of 0 is a separator.
+struct SystemMenuItem {
+  const char* text;
+  unsigned command;
+};
+inline constexpr std::array<SystemMenuItem, 3> kSystemMenuItems{{
+    {"", 0},
+    {"&Доп. настройка...", kAdvancedCommand},
+    {"&О программе...", kAboutCommand},
+}};
+
+// What the window uses of the host.
+struct MainDlgPorts {
+  MessageBoxPort& messages;
+  TimerPort& timer;
+  FolderBrowserPort& folderBrowser;
+  ModalDialogRunner& dialogs;  // the advanced and About dialogs
+  WindowPlacementPort& placement;
+  WindowStatePort& windowState;  // show, hide, minimise, restore
+  TrayIconPort& tray;
+  PopupMenuPort& menus;      // the tray's and the log's context menus
+  PostedWindowPort& window;  // the worker's results and captions; whether the window is there
+};
+
+// What the window uses of the application.
+struct MainDlgServices {
+  Settings& settings;
+  const OptionsFile& optionsFile;
+  ToolLauncher& launcher;
+  const Registry& registry;
+  const FileVersionReader& versions;
+};
+
+class CMainDlg : public CDialog {
+ public:
+  CMainDlg(MainDlgPorts ports, MainDlgServices services, JobQueue::PostToWorker postToWorker);
+  ~CMainDlg() override;
+
+  // WM_DROPFILES: the dropped paths in drop order. False when the exchange refused the drop.
+  bool OnDropFiles(const std::vector<std::string>& paths);
+  // WM_SYSCOMMAND; the low four bits are ignored. False for commands left to the default path.
+  bool OnSysCommand(unsigned command);
+  // WM_COMMAND 24987: one job's result.
+  void OnResult(std::unique_ptr<ResultBlock> block);
+  // Handles one message of the worker's stream (a result or a caption change).
+  void OnWindowMessage(PostedWindowPort::Message message);
+  // Handles every message of the stream waiting now; returns how many.
+  int DrainWindowMessages();
+  // WM_TIMER.
+  void OnTimer(unsigned id);
+  // The tray icon's callback with its mouse message.
+  void OnTrayMessage(int mouseMessage);
+  // The right button went down on the log list.
+  void OnLogRButtonDown();
+  // WM_CLOSE (the close box, the tray's "Выход"): restores the window, then closes it like Esc,
+  // after a successful exchange.
+  void OnClose();
+  // WM_DESTROY: stops the timer, writes the settings, removes the tray icon. Runs once; the
+  // destructor runs it when the host has not.
+  void OnDestroy();
+
+  MainMembers& members() { return members_; }
+  OptionPanel& panel() { return panel_; }
+  const JobQueue& jobQueue() const { return jobQueue_; }
+  const TrayIcon& tray() const { return tray_; }
+  int pendingJobCount() const { return jobQueue_.pendingJobCount(); }
+  bool recurseFolders() const { return recurseFolders_ != 0; }
+  // Called after each result line with the job's code (the CLI's exit status).
+  void SetResultListener(std::function<void(int code)> listener) { resultListener_ = std::move(listener); }
+
+  // ScanFolder and BuildJob of the intake, on the members of the last exchange.
+  void ScanFolder(const std::string& folder);
+  void BuildJob(const std::string& path);
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(DataExchange& dx) override;
+  void OnCommand(int id, int code) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  void LoadSettingsIntoControls();
+  void StoreMembersInSettings();
+  void RegisterToolTips();
+  void Browse();
+  void ShowJobCount();
+
+  MainDlgPorts ports_;
+  MainDlgServices services_;
+  MainMembers members_;
+  OptionPanel panel_;
+  TrayIcon tray_;
+  CLogListBox logList_;
+  JobQueue jobQueue_;
+  int recurseFolders_ = 0;
+  bool destroyed_ = false;
+  bool initialised_ = false;
+  std::function<void(int)> resultListener_;
+};
+
+}  // namespace tavrix

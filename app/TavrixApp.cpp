@@ -1,0 +1,28 @@
+#include "app/TavrixApp.h"
+
+#include "engine/CBatchApp.h"
+
+namespace tavrix {
+
+TavrixApp::TavrixApp(AppPorts ports, OptionsFile optionsFile)
+    : ports_(ports),
+      optionsFile_(std::move(optionsFile)),
+      productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_) {}
+
+bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
+  CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);
+  const bool started = batchApp.InitInstance([&](CWrkThread& worker) {
+    CMainDlg window(
+        MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
+                     ports_.windowState, ports_.tray, ports_.menus, windowPort_},
+        MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_},
+        [&worker](std::unique_ptr<JobRecord> job) { worker.PostJob(std::move(job)); });
+    runModal(window);
+    window.OnDestroy();
+  });
+  if (!started) return false;
+  batchApp.ExitInstance();
+  return true;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,82 @@
+#pragma once
+// The application as one object: the settings, the tool launcher, the product's conversion steps,
+// the worker's window port, the application object and the main window, wired together. The CLI
+// and the Qt view each give it their ports and run the main window their own way.
+#include <functional>
+
+#include "app/CMainDlg.h"
+#include "app/FolderBrowserPort.h"
+#include "app/OptionsFile.h"
+#include "app/PostedWindowPort.h"
+#include "app/Settings.h"
+#include "app/WindowPlacementPort.h"
+#include "engine/ConversionSteps.h"
+#include "engine/ToolLauncher.h"
+#include "engine/WorkerState.h"
+#include "framework/MessageBoxPort.h"
+#include "framework/ModalDialogRunner.h"
+#include "framework/TimerPort.h"
+#include "platform/Automation.h"
+#include "platform/FileVersion.h"
+#include "platform/Registry.h"
+#include "platform/WindowLookup.h"
+#include "tools/ProductSteps.h"
+
+namespace tavrix {
+
+// What the host provides for the main window.
+struct AppPorts {
+  MessageBoxPort& messages;
+  TimerPort& timer;
+  FolderBrowserPort& folderBrowser;
+  ModalDialogRunner& dialogs;
+  WindowPlacementPort& placement;
+  WindowStatePort& windowState;
+  TrayIconPort& tray;
+  PopupMenuPort& menus;
+};
+
+class TavrixApp {
+ public:
+  TavrixApp(AppPorts ports, OptionsFile optionsFile);
+  TavrixApp(const TavrixApp&) = delete;
+  TavrixApp& operator=(const TavrixApp&) = delete;
+
+  // Start-up, the main window and shutdown: starts the worker, constructs the main window and
+  // hands it to `runModal`, which initialises it and returns once the user is done with it; then
+  // the window is destroyed and the application shuts down (the running tool is ended, queued
+  // jobs are dropped). False when the worker could not be started; no window is made then.
+  bool Run(const std::function<void(CMainDlg& window)>& runModal);
+
+  // Set before Run: called from the worker thread after each post to the window thread.
+  PostedWindowPort& windowPort() { return windowPort_; }
+  Settings& settings() { return settings_; }
+  ToolLauncher& launcher() { return launcher_; }
+  ShutdownState& shutdown() { return shutdown_; }
+
+  // Replaces the product's steps (before Run).
+  void UseSteps(ConversionSteps& steps) { steps_ = &steps; }
+  // Replaces the registry and version reader of this system (before Run).
+  void UseRegistry(const Registry& registry, const FileVersionReader& versions) {
+    registry_ = &registry;
+    versions_ = &versions;
+  }
+
+ private:
+  AppPorts ports_;
+  OptionsFile optionsFile_;
+  Settings settings_;
+  ToolLauncher launcher_{settings_.tools()};
+  ShutdownState shutdown_;
+  PostedWindowPort windowPort_;
+  SystemRegistry systemRegistry_;
+  SystemFileVersionReader systemVersions_;
+  SystemAutomationServer automation_;
+  SystemWindowLookup windows_;
+  ProductSteps productSteps_;
+  ConversionSteps* steps_ = &productSteps_;
+  const Registry* registry_ = &systemRegistry_;
+  const FileVersionReader* versions_ = &systemVersions_;
+};
+
+}  // namespace tavrix

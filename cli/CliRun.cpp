@@ -1,0 +1,157 @@
+#include "cli/CliRun.h"
+
+#include <cstdio>
+
+#include "app/TavrixApp.h"
+#include "cli/CliArguments.h"
+#include "cli/CliWake.h"
+#include "framework/MainDialogTemplate.h"
+#include "platform/Paths.h"
+
+namespace tavrix {
+namespace {
+
+void PrintLine(std::FILE* stream, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+// Prompts go to standard error.
+class StderrMessageBox final : public MessageBoxPort {
+ public:
+  int MessageBox(const std::string& text, const std::string&, unsigned) override {
+    PrintLine(stderr, text);
+    return kIdOk;
+  }
+};
+
+// No screen, no ticks: nothing of the window's timer is visible here.
+class NoTimer final : public TimerPort {
+ public:
+  void SetTimer(unsigned, unsigned) override {}
+  void KillTimer(unsigned) override {}
+};
+
+// No notification area: the icons are drawn and thrown away.
+class NoTrayIcon final : public TrayIconPort {
+ public:
+  void AddIcon(int, const TrayIconImage&, const std::string&) override {}
+  void ModifyIcon(int, const TrayIconImage&) override {}
+  void DeleteIcon(int) override {}
+};
+
+// No window on a screen: nothing to show, hide or restore.
+class NoWindowState final : public WindowStatePort {
+ public:
+  void ShowNormal() override {}
+  void Hide() override {}
+  void Minimize() override {}
+  void Restore() override {}
+  bool IsForeground() const override { return true; }
+  void SetForeground() override {}
+};
+
+// Prints every line added to the log, at the moment it is added.
+class LogPrinter final : public DialogObserver {
+ public:
+  explicit LogPrinter(const DialogModel& dialog) : dialog_(dialog) {}
+  void DialogChanged(int id, DialogChange change, int index) override {
+    if (id == kIdLogList && change == DialogChange::Items && index >= 0)
+      PrintLine(stdout, dialog_.GetLBText(kIdLogList, index));
+  }
+
+ private:
+  const DialogModel& dialog_;
+};
+
+enum class Ending { Finished, Refused, Interrupted };
+
+// The window thread's loop: handles the worker's messages until no job is pending or Ctrl-C.
+Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPort& port,
+                 const CliWake& wake) {
+  LogPrinter printer(window.model());
+  window.model().AddObserver(&printer);
+  window.InitDialog();
+  if (arguments.deleteSource) window.model().SetCheck(kIdDeleteSourceCheck, 1);
+
+  std::vector<std::string> drop;
+  for (const std::string& path : arguments.paths) drop.push_back(MakeAbsolute(path));
+  Ending ending = Ending::Finished;
+  if (!window.OnDropFiles(drop)) {
+    ending = Ending::Refused;
+  } else {
+    for (;;) {
+      if (CliWake::Interrupted()) {
+        ending = Ending::Interrupted;
+        break;
+      }
+      if (window.pendingJobCount() == 0) break;
+      if (auto message = port.TryGet()) {
+        window.OnWindowMessage(std::move(*message));
+        continue;
+      }
+      wake.Wait();
+    }
+    window.OnClose();
+  }
+  window.model().RemoveObserver(&printer);
+  return ending;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args) {
+  const CliParseResult parsed = ParseCliArguments(args);
+  if (!parsed.arguments) {
+    PrintLine(stderr, "tavrix-cli: " + parsed.error);
+    PrintLine(stderr, CliUsageLine());
+    return kCliUsageError;
+  }
+  const CliArguments& arguments = *parsed.arguments;
+  if (arguments.help) {
+    std::fputs(CliHelpText().c_str(), stdout);
+    return kCliAllOk;
+  }
+
+  OptionsFile optionsFile(kSettingsFile);
+  for (const auto& [key, value] : arguments.sets) optionsFile.Override(key, value);
+  optionsFile.SetWriteOnSave(arguments.save);
+
+  StderrMessageBox messages;
+  NoTimer timer;
+  NoFolderBrowser folderBrowser;
+  ScriptedModalRunner dialogs;
+  NoWindowPlacement placement;
+  NoWindowState windowState;
+  NoTrayIcon tray;
+  ScriptedPopupMenu menus;
+  TavrixApp app(AppPorts{messages, timer, folderBrowser, dialogs, placement, windowState, tray, menus},
+                std::move(optionsFile));
+
+  CliWake wake;
+  wake.CatchInterrupt();
+  app.windowPort().SetWake([&wake] { wake.Wake(); });
+
+  bool anyFailed = false;
+  Ending ending = Ending::Finished;
+  const bool ran = app.Run([&](CMainDlg& window) {
+    window.SetResultListener([&anyFailed](int code) { anyFailed = anyFailed || code != 0; });
+    ending = RunWindow(window, arguments, app.windowPort(), wake);
+  });
+  if (!ran) {
+    PrintLine(stderr, "tavrix-cli: the worker thread could not be started");
+    return kCliSomeFailed;
+  }
+  switch (ending) {
+    case Ending::Refused:
+      return kCliUsageError;
+    case Ending::Interrupted:
+      return kCliInterrupted;
+    case Ending::Finished:
+      break;
+  }
+  return anyFailed ? kCliSomeFailed : kCliAllOk;
+}
+
+}  // namespace tavrix
