@@ -3,6 +3,7 @@
 
 #include "app/JobPaths.h"
 #include "app/JobQueue.h"
+#include "app/PostedWindowPort.h"
 #include "app/ResultLog.h"
 #include "framework/MainDialogTemplate.h"
 
@@ -115,6 +116,42 @@ TEST_F(ResultLogTest, FullListIsEmptiedFirst) {
   AddResultLine(dialog, "b.mp3 [Ok]");
   EXPECT_EQ(Lines(), std::vector<std::string>{"b.mp3 [Ok]"});
   EXPECT_EQ(dialog.GetCurSel(kIdLogList), -1);
+}
+
+TEST(PostedWindowPortTest, CaptionsAndResultsKeepTheirOrderAndWakeTheWindow) {
+  PostedWindowPort port;
+  int wakes = 0;
+  port.SetWake([&] { ++wakes; });
+  port.SetWindowExists(true);
+  port.SetCaption("a.wav");
+  port.PostResult(std::make_unique<ResultBlock>(ResultBlock{0, "a.wav", ""}));
+  port.SetCaption(kDropPrompt);
+  EXPECT_EQ(wakes, 3);
+
+  auto first = port.TryGet();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->command, kCaptionCommand);
+  EXPECT_EQ(first->payload->caption, "a.wav");
+  auto second = port.TryGet();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->command, kResultCommand);
+  EXPECT_EQ(second->payload->block->name, "a.wav");
+  auto third = port.TryGet();
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->payload->caption, kDropPrompt);
+  EXPECT_FALSE(port.TryGet());
+}
+
+TEST(PostedWindowPortTest, NothingIsTakenWhileNoWindowIsThere) {
+  PostedWindowPort port;
+  EXPECT_FALSE(port.IsWindow());
+  port.PostResult(std::make_unique<ResultBlock>());
+  EXPECT_FALSE(port.TryGet());
+  port.SetWindowExists(true);
+  EXPECT_TRUE(port.IsWindow());
+  port.SetWindowExists(false);
+  port.SetCaption("x");
+  EXPECT_FALSE(port.TryGet());
 }
 
 }  // namespace
