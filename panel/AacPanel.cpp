@@ -125,7 +125,8 @@ void OptionPanel::BuildFaacPanel() {
 
 void OptionPanel::BuildItunesPanel() {
   ShowControls(kPanelExtra, false);
-  dialog_.SetCheck(kIdOptionCheck, settings_.iTunesOFV != 0 ? 1 : 0);
+  // Unlike faac, a clear setting leaves the box as it was.
+  if (settings_.iTunesOFV != 0) dialog_.SetCheck(kIdOptionCheck, 1);
   dialog_.SetWindowText(kIdOptionCheck, "Голосовая оптимизация");
   ShowControls(kPanelOption, true);
   FillChoiceList(dialog_, kIdModeCombo, kItunesTypes, settings_.MP4TP2);

@@ -124,7 +124,8 @@ void OptionPanel::BuildWma9ProPanel() {
   dialog_.EnableWindow(kIdChannelsCombo, false);
   ShowControls(kPanelOption, false);
   FillWmaChannels(kStereoOnly);
-  // Positioning replaces an unknown mode text with "VBR", so one of the three always follows.
+  // Positioning replaces an absent mode text with "VBR"; a text that only begins one of the
+  // three ("cbr", "C") stays, matches none below and builds no lists.
   FillWmaModes(kModes);
   const std::string& mode = settings_.WMATP;
   if (mode == "CBR") {
@@ -151,7 +152,8 @@ void OptionPanel::BuildWmsp9Panel() {
   dialog_.EnableWindow(kIdModeCombo, false);
   dialog_.EnableWindow(kIdChannelsCombo, false);
   ShowControls(kPanelOption, true);
-  dialog_.SetCheck(kIdOptionCheck, settings_.WMAOFV != 0 ? 1 : 0);
+  // A clear setting leaves the box as it was.
+  if (settings_.WMAOFV != 0) dialog_.SetCheck(kIdOptionCheck, 1);
   FillWmaChannels(kMonoOnly);  // keeps WMACH for this codec
   FillWmaModes(kCbrOnly);
   FillWmaRates(kWmaSpeechRates);

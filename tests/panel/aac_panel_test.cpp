@@ -283,6 +283,24 @@ TEST(AacPanelEdges, TheOptionBoxShowsTheFamilysSetting) {
   }
 }
 
+// Only faac clears the box when its setting is clear; iTunes only checks it, so a check left by
+// faac stays.
+TEST(AacPanelEdges, OnlyFaacClearsTheOptionBox) {
+  PanelWindow w;
+  w.settings.AACProfile = 6;
+  w.settings.TNS = 1;
+  w.OpenFormat(kFormatAac);
+  ASSERT_EQ(w.model().GetCheck(kIdOptionCheck), 1);
+  ASSERT_TRUE(w.Choose(kIdEncoderCombo, "iTunes [LC]"));
+  EXPECT_EQ(w.Shown(kIdOptionCheck), "Голосовая оптимизация");
+  EXPECT_EQ(w.model().GetCheck(kIdOptionCheck), 1);
+  EXPECT_EQ(w.settings.iTunesOFV, 0);
+
+  w.settings.TNS = 0;
+  ASSERT_TRUE(w.Choose(kIdEncoderCombo, "faac [Main]"));
+  EXPECT_EQ(w.model().GetCheck(kIdOptionCheck), 0);
+}
+
 TEST(AacPanelEdges, NeroHev2BitrateOutsideItsRangeIsRefusedAtFocusLoss) {
   PanelWindow w;
   w.settings.AACProfile = 13;

@@ -216,6 +216,13 @@ const std::vector<WmaCase>& WmaCases() {
        false,
        "Качество",
        {2, "VBR", 2, "44100", "Q98"}},
+      {"ProModeMatchedOnlyByPrefixBuildsNoLists",
+       {2, "cbr", 2, "44100", "128"},
+       {{kIdModeCombo, kModes, "CBR"}, {kIdSecondaryCombo, {}, ""}, {kIdPrimaryCombo, {}, ""}},
+       {kIdModeCombo, kIdPassCombo},
+       false,
+       "",
+       {2, "cbr", 2, "44100", "128"}},
       {"SpeechKeepsTheChannelCode",
        {3, "VBR", 2, "22050", "128"},
        {Codec("WMSP9"),
@@ -402,6 +409,20 @@ TEST(WmaPanelEdges, TheSpeechOptionBoxShowsWmaofv) {
     EXPECT_EQ(w.Shown(kIdOptionCheck), "Голосовая оптимизация");
     EXPECT_EQ(w.model().GetCheck(kIdOptionCheck), value);
   }
+}
+
+// The speech codec only checks the box: a check another panel left stays.
+TEST(WmaPanelEdges, TheSpeechCodecLeavesACheckedOptionBoxChecked) {
+  PanelWindow w;
+  w.settings.AACProfile = 6;
+  w.settings.TNS = 1;
+  w.settings.WMAPR = 3;
+  w.OpenFormat(kFormatAac);
+  ASSERT_EQ(w.model().GetCheck(kIdOptionCheck), 1);
+  ASSERT_TRUE(w.ChooseFormat(kFormatWma));
+  EXPECT_TRUE(w.Visible(kIdOptionCheck));
+  EXPECT_EQ(w.model().GetCheck(kIdOptionCheck), 1);
+  EXPECT_EQ(w.settings.WMAOFV, 0);
 }
 
 // Every cell of the constant bitrate table of WMA8 and WMA9STD.
