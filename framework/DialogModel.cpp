@@ -69,6 +69,20 @@ DialogModel::DialogModel(const DialogTemplate& tmpl) : template_(&tmpl), caption
     controls_.push_back(std::move(c));
     previousId = t.id;
   }
+  AlignSpinsToBuddies();
+}
+
+// As the common control does when it takes its buddy: an up-down aligned to the right moves into
+// the right end of the buddy at the buddy's height, and the buddy gives up that width.
+void DialogModel::AlignSpinsToBuddies() {
+  for (Control& spin : controls_) {
+    if (spin.kind != ControlKind::UpDown || (spin.styles & kStyleAlignRight) == 0) continue;
+    Control* buddy = Find(spin.buddy);
+    if (buddy == nullptr) continue;
+    const int width = std::min(spin.rect.width, buddy->rect.width);
+    buddy->rect.width -= width;
+    spin.rect = {buddy->rect.x + buddy->rect.width, buddy->rect.y, width, buddy->rect.height};
+  }
 }
 
 Control* DialogModel::Find(int id) {

@@ -25,6 +25,7 @@ class DialogModel {
   using CommandHandler = std::function<void(int id, int code)>;
 
   // Builds the controls of the template, in its order, with its texts, items and hidden flags.
+  // An up-down aligned to the right takes its place at the right end of its buddy.
   explicit DialogModel(const DialogTemplate& tmpl);
   DialogModel(const DialogModel&) = delete;
   DialogModel& operator=(const DialogModel&) = delete;
@@ -128,6 +129,7 @@ class DialogModel {
   void UserCommand(int id, int code = kBnClicked);
 
  private:
+  void AlignSpinsToBuddies();
   Control* Find(int id);
   const Control* Find(int id) const;
   void Notify(int id, int code);
