@@ -55,6 +55,8 @@ const ExitCase kExitCases[] = {
     {"Mp3ExitMinusOne", kFormatMp3, 0, "lame.exe", "write $LAST 100\nexit 255\n", -1, false},
     {"FlacExitZeroWithoutResult", kFormatFlac, 0, "flac.exe", "exit 0\n", kNoResultFile, false},
     {"FaacAacExitOneIsSuccess", kFormatAac, 6, "faac.exe", "write $LAST 100\nexit 1\n", kOk, true},
+    // naacenc's number 5 is below the encoders whose 1 means success.
+    {"NaacencAacExitOneIsTheResult", kFormatAac, 5, "naacenc.exe", "write $LAST 100\nexit 1\n", 1, false},
     {"AacPlusMp4ExitOneIsSuccess", kFormatMp4, 14, "enc_aacplus.exe", "write $2 100\nexit 1\n", kOk, true},
     {"FaacMp4ExitTwoIsTheResult", kFormatMp4, 6, "faac.exe", "write $LAST 100\nexit 2\n", 2, false},
     {"FaacMp4ExitZeroWithoutResult", kFormatMp4, 8, "faac.exe", "exit 0\n", kNoResultFile, false},
@@ -135,13 +137,17 @@ INSTANTIATE_TEST_SUITE_P(Encoders, EncoderNotStartedTest, ::testing::ValuesIn(kN
                          });
 
 TEST_F(EncodeJobTest, NothingStartsForAFormatOrEncoderNobodyKnows) {
+  // The step ends before any left-over result is deleted; the extensionless target base is what
+  // such a deletion would hit.
+  WriteFile(job_.targetBase, "not a result");
   struct Unknown {
     int formatId;
     int aacEncoderId;
     int wmaCodec;
   };
   for (const Unknown& u :
-       {Unknown{-1, 0, 0}, Unknown{13, 0, 0}, Unknown{kFormatWma, 0, 5}, Unknown{kFormatAac, 17, 0}}) {
+       {Unknown{-1, 0, 0}, Unknown{13, 0, 0}, Unknown{kFormatWma, 0, 5}, Unknown{kFormatWma, 0, -1},
+        Unknown{kFormatAac, 17, 0}, Unknown{kFormatAac, 4, 0}, Unknown{kFormatMp4, 17, 0}}) {
     job_.formatId = u.formatId;
     job_.aacEncoderId = u.aacEncoderId;
     job_.wmaCodec = u.wmaCodec;
@@ -149,6 +155,7 @@ TEST_F(EncodeJobTest, NothingStartsForAFormatOrEncoderNobodyKnows) {
   }
   EXPECT_TRUE(started_.empty());
   EXPECT_TRUE(Exists(job_.sourcePath));
+  EXPECT_EQ(ReadFile(job_.targetBase), "not a result");
 }
 
 // WAV output runs no tool: the input is moved to the result name.
@@ -302,6 +309,34 @@ TEST_F(EncodeJobTest, NeroAacResultIsExtractedFromItsMp4) {
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].name, "neroAacEnc.exe");
   EXPECT_EQ(runs[1].name, "faad.exe");
+}
+
+TEST_F(EncodeJobTest, OnlyNeroNumbersHaveTheirAacResultExtracted) {
+  struct Case {
+    int aacEncoderId;
+    const char* tool;
+    const char* script;
+    bool extracted;
+  };
+  Install("faad.exe", "write $2 200\n");
+  job_.formatId = kFormatAac;
+  job_.bitrateMode = kModeCbr;
+  job_.neroBitrate = 128000;
+  for (const Case& c :
+       {Case{8, "faac.exe", "write $LAST 100\n", false}, Case{14, "enc_aacplus.exe", "write $2 100\n", false},
+        Case{10, "neroAacEnc.exe", "write $LAST 100\n", true},
+        Case{13, "neroAacEnc.exe", "write $LAST 100\n", true}}) {
+    job_.aacEncoderId = c.aacEncoderId;
+    Install(c.tool, c.script);
+    const std::size_t before = Runs().size();
+
+    EXPECT_EQ(EncodeJob(job_, ctx_), kOk) << c.aacEncoderId;
+
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), before + (c.extracted ? 2 : 1)) << c.aacEncoderId;
+    EXPECT_EQ(runs.back().name, c.extracted ? "faad.exe" : c.tool) << c.aacEncoderId;
+    EXPECT_EQ(job_.outputPath, dir_ / "out dir/Song 1.aac") << c.aacEncoderId;
+  }
 }
 
 TEST_F(EncodeJobTest, NeroMp4ResultIsKeptAsItIs) {
