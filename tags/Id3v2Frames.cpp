@@ -1,6 +1,5 @@
 #include "tags/Id3v2Frames.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "tags/Id3v2Block.h"
@@ -56,10 +55,12 @@ std::optional<std::u16string> WalkFrames(std::span<const std::uint8_t> block, co
 
 // A COMM frame: encoding, three language bytes, a zero-ended short description, the text.
 std::optional<std::u16string> CommentOfFrame(std::span<const std::uint8_t> data) {
-  if (data.empty()) return std::nullopt;
-  int encoding = data[0];
   constexpr std::size_t kDescriptionStart = 4;
-  const std::size_t descriptionStart = std::min(kDescriptionStart, data.size());
+  // Too short to hold the language: the description would have a negative length, which decodes
+  // to nothing, so the frame is passed over.
+  if (data.size() < kDescriptionStart) return std::nullopt;
+  int encoding = data[0];
+  const std::size_t descriptionStart = kDescriptionStart;
   std::size_t textStart = descriptionStart;
   while (textStart < data.size() && data[textStart] != 0) ++textStart;
   while (textStart < data.size() && data[textStart] == 0) ++textStart;

@@ -101,6 +101,10 @@ const Id3Case kCases[] = {
             Cat({Id3Comment(3, 0, B(std::string("note\0", 5)), B("first")),
                  Id3Comment(3, 0, {0}, B("second"))})),
      nullptr, true, With(kNone, kTagComment, "second")},
+    {"CommentFrameShorterThanItsLanguageSkipped",
+     // Two data bytes: the description would start past the frame's end, so the frame gives nothing.
+     Id3Tag(3, 0, 0, Cat({Id3Frame(3, "COMM", {0, 'e'}), Id3Comment(3, 0, {0}, B("second"))})), nullptr, true,
+     With(kNone, kTagComment, "second")},
     {"CommentUtf16WithMarks",
      Id3Tag(3, 0, 0, Id3Comment(3, 1, {0xFF, 0xFE, 0, 0}, Cat({Utf16Le(kPrivetWide), {0, 0}}))), nullptr,
      true, With(kNone, kTagComment, kPrivetUtf8)},
