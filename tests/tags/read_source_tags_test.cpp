@@ -5,7 +5,6 @@
 
 #include <ostream>
 
-#include "tags/ExchangeFiles.h"
 #include "tags/ReadSourceTags.h"
 #include "tests/tags/TagBytes.h"
 #include "tests/tags/TaggerFixture.h"
@@ -21,7 +20,10 @@ constexpr const char* kCopyNoCheck =
     "tag.exe --hideinfo --hidenames --nocheck --tofilen tagbuf.txt --fromfile \"{path}\" tagbuf.mpc";
 constexpr const char* kStore = "tag.exe \"tagbuf.mpc\" --hideinfo --hidenames --tofilen tagbuf.txt";
 
-const std::string kStub(TagBufferStub.begin(), TagBufferStub.end());
+// A Musepack stream version 7 header declaring one frame: what "tagbuf.mpc" holds before the tagger runs.
+const std::string kStub = AsString({0x4D, 0x50, 0x2B, 0x17, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x52,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x80,
+                                    0xC0, 0x02, 0x00, 0x73, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x20, 0x00, 0xFF});
 
 struct SourceCase {
   const char* name;
