@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
@@ -85,9 +86,11 @@ std::unique_ptr<ResultBlock> AllocateBlock() {
 }  // namespace
 
 CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown)
-    : steps_(steps), window_(window), shutdown_(shutdown), allocateBlock_(AllocateBlock) {
-  reserveBlock_ = AllocateBlock();
-}
+    : steps_(steps),
+      window_(window),
+      shutdown_(shutdown),
+      allocateBlock_(AllocateBlock),
+      reserveBlock_(AllocateBlock()) {}
 
 CWrkThread::~CWrkThread() {
   if (thread_.joinable()) {
@@ -144,7 +147,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   if (!haveBlock) {
     // No block of its own: report the job through the reserve block so the window never waits
     // for ever, and run no step.
-    block = std::move(reserveBlock_);
+    block = std::exchange(reserveBlock_, nullptr);
     if (!block) {
       state_.sourceId3Block.reset();
       return;

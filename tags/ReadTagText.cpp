@@ -1,5 +1,6 @@
 #include "tags/ReadTagText.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -66,7 +67,7 @@ void ParseTagText(std::string_view listing, TagSet& tagSet, bool oemText) {
     if (at == std::string_view::npos) continue;
     std::string value = TrimChars(LineValue(text, at + k.key.size()), kValueBlanks);
     if (oemText) value = OemToAnsi(value);
-    if (k.slot == kTagTrack) value = value.substr(0, value.find(' '));
+    if (k.slot == kTagTrack) value.resize(std::min(value.size(), value.find(' ')));
     tagSet[k.slot] = std::move(value);
   }
 
