@@ -53,6 +53,8 @@ class TavrixApp {
   Settings& settings() { return settings_; }
   ToolLauncher& launcher() { return launcher_; }
   ShutdownState& shutdown() { return shutdown_; }
+  // Where the settings come from and go to; the main window reads it when it is destroyed.
+  OptionsFile& optionsFile() { return optionsFile_; }
 
   // Replaces the product's steps (before Run).
   void UseSteps(ConversionSteps& steps) { steps_ = &steps; }

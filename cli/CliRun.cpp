@@ -138,6 +138,9 @@ int RunCli(const std::vector<std::string>& args) {
   const bool ran = app.Run([&](CMainDlg& window) {
     window.SetResultListener([&anyFailed](int code) { anyFailed = anyFailed || code != 0; });
     ending = RunWindow(window, arguments, app.windowPort(), wake);
+    // A refused drop leaves the window open in the desktop program, and it cannot be closed until
+    // the value is valid; so here nothing of the half-done exchange is written either.
+    if (ending == Ending::Refused) app.optionsFile().SetWriteOnSave(false);
   });
   if (!ran) {
     PrintLine(stderr, "tavrix-cli: the worker thread could not be started");

@@ -167,6 +167,18 @@ TEST_F(CliTest, ADropRefusedByValidationEndsWithStatusTwoAndThePrompt) {
   EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
 }
 
+// The window cannot be closed while a value is refused, so nothing of that exchange is ever
+// stored: neither the refused value nor the members the exchange had not reached.
+TEST_F(CliTest, ARefusedDropLeavesTheSettingsFileAsItWasEvenWithSave) {
+  Flac(kFlacWrites);
+  const std::string stored = "[Options]\nType=3\nRcs=1\n";
+  WriteFile(dir / "tavrix.ini", stored);
+  const test::CliResult r =
+      RunTavrixCli(dir.path(), {"--save", "--set", "Norm=1", "--set", "Gain=13", Source("a.wav")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), stored);
+}
+
 TEST_F(CliTest, UsageErrorsEndWithStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"--set", "Bogus=1", "a.wav"}, {"--set", "Type"}, {"--loud", "a.wav"}};
