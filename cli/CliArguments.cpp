@@ -16,7 +16,10 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (arg.empty()) {
+      // Made absolute, an empty path would be the current folder: not what anyone dropped.
+      return Error("an empty PATH");
+    } else if (optionsEnded || arg[0] != '-' || arg == "-") {
       parsed.paths.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;

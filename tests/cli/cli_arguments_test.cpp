@@ -38,6 +38,9 @@ TEST(CliArgumentsTest, UsageErrors) {
       {"--verbose", "a.wav"},             // unknown option
       {"--set=Type=1", "a.wav"},          // not the documented form
       {"-x", "a.wav"},
+      {""},  // an empty path would be made the current folder
+      {"a.wav", ""},
+      {"--", ""},
   };
   for (const auto& args : cases) {
     const CliParseResult r = ParseCliArguments(args);
