@@ -1,0 +1,40 @@
+#pragma once
+// The main window on the screen: the dialog view of CMainDlg, with dropped files, the window menu
+// (right click outside the controls, F1 and F2), the log's menu, the close box, minimising, and
+// the ticks, tray clicks and worker messages of the ports it attaches itself to.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
+#include "app/CMainDlg.h"
+#include "ui/DialogView.h"
+#include "ui/QtPorts.h"
+
+namespace tavrix {
+
+class MainWindowView final : public DialogView {
+ public:
+  MainWindowView(CMainDlg& window, QtPorts& ports);
+  ~MainWindowView() override;
+
+  CMainDlg& mainDialog() { return window_; }
+
+  // The local files of a drop in drop order; empty when it holds none.
+  static std::vector<std::string> DroppedFiles(const QMimeData& data);
+
+ protected:
+  void OnCloseBox() override;
+  void OnWindowMenu() override;
+  void OnRightButtonDown(int id) override;
+  bool OnKey(int key) override;
+
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  CMainDlg& window_;
+  QtPorts& ports_;
+};
+
+}  // namespace tavrix

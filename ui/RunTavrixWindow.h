@@ -1,0 +1,16 @@
+#pragma once
+// The Qt host of the application: the main window on the screen for as long as the user keeps it.
+#include "app/CMainDlg.h"
+#include "ui/QtPorts.h"
+
+namespace tavrix {
+
+// Puts `window` on the screen, initialises it and handles events until it has ended; then destroys
+// it while its widgets still stand, so the position saved is the window's own.
+void RunTavrixWindow(CMainDlg& window, QtPorts& ports);
+
+// The program in the current folder: the application with the Qt ports, run until the main window
+// closes. Needs a QApplication. Returns the exit status.
+int RunTavrix();
+
+}  // namespace tavrix
