@@ -62,3 +62,9 @@ std::unique_ptr<WhenShown> WhenDialog(const QString& caption, std::function<void
 }
 
 }  // namespace tavrix::test
+
+// Under LeakSanitizer: fontconfig keeps a cache Qt's font lookup makes it build, and frees it
+// never. It is the system's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

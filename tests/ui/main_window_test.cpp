@@ -294,6 +294,25 @@ TEST_F(MainWindowTest, MinimisingHidesTheWindowIntoTheTrayOnlyWithMinTray) {
   }
 }
 
+TEST_F(MainWindowTest, TheTraysExitClosesTheWindow) {
+  Run("", [this](MainWindowView& view) {
+    ASSERT_NE(ports.tray.icon(), nullptr);
+    const auto exit = ChooseFromMenu(QString::fromUtf8("Выход"));
+    emit ports.tray.icon()->activated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(exit->acted());
+    EXPECT_TRUE(view.dialog().Ended());
+  });
+}
+
+TEST_F(MainWindowTest, TheWindowsTimerStepsTheTrayBlink) {
+  Run("", [this](MainWindowView& view) {
+    EXPECT_TRUE(ports.timer.IsRunning(kTrayTimerId));
+    const TrayIcon& tray = view.mainDialog().tray();
+    EXPECT_TRUE(WaitUntil([&] { return tray.TrayBlinkCount() == 0; })) << tray.TrayBlinkCount();
+    QTest::keyClick(&view, Qt::Key_Escape);
+  });
+}
+
 TEST_F(MainWindowTest, BrowsingOffersTheTrimmedFolderAndACancelLeavesTheBoxAlone) {
   std::filesystem::create_directories(dir / "out/picked");
   Run("UseSrcPath=0\nPath=" + (dir / "out") + "/\n", [this](MainWindowView& view) {
