@@ -29,20 +29,20 @@ class ControlView : public QObject {
   int id() const { return control().id; }
   QWidget* widget() const { return widget_; }
 
-  // Draws every part of the control from the model.
+  // Draws the whole control from the model.
   void RedrawAll();
-  // Draws the part the model reports changed. Signals are blocked meanwhile, so nothing drawn
+  // Draws what the model reports changed. Signals are blocked meanwhile, so nothing drawn
   // comes back as the user's doing.
   void Redraw(DialogChange change, int index);
 
  protected:
-  // The kind's own parts (items, selection, text, check, limits); parts of other kinds are
+  // The kind's own state (items, selection, text, check, limits); changes of other kinds are
   // ignored.
   virtual void RedrawContent(DialogChange change, int index) = 0;
   // Hands a user's action to the model, then redraws the control's state from the model, so an
   // action the model refused leaves nothing behind on the screen.
   void User(const std::function<void(DialogModel&)>& action);
-  // Events of the widget (or its parts) this kind handles; true when eaten.
+  // Events of the widget (or its children) this kind handles; true when eaten.
   virtual bool FilterEvent(QObject* watched, QEvent* event);
   bool eventFilter(QObject* watched, QEvent* event) override;
 

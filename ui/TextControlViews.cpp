@@ -39,7 +39,7 @@ bool EditView::FilterEvent(QObject* watched, QEvent* event) {
 
 StaticView::StaticView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* parent)
     : ControlView(dialog, index, host, new QLabel(parent)), label_(static_cast<QLabel*>(widget())) {
-  // A label is part of the window's background: a right click on it is a click outside the controls.
+  // A label belongs to the window's background: a right click on it is a click outside the controls.
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
