@@ -7,6 +7,9 @@ void QtWindowState::ShowNormal() {
 }
 
 void QtWindowState::Hide() {
+  // Hiding is minimising into the tray; on a desktop without a notification area there would be
+  // no way back, so the window stays minimised on the task bar instead.
+  if (!trayAvailable_()) return;
   if (window_) window_->hide();
 }
 

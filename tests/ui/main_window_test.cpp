@@ -277,6 +277,7 @@ TEST_F(MainWindowTest, ARightClickOutsideTheControlsOffersTheWindowMenu) {
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheWindowIntoTheTrayOnlyWithMinTray) {
+  ports.windowState.SetTrayAvailable([] { return true; });
   for (const bool minTray : {false, true}) {
     SCOPED_TRACE(minTray ? "MINTRAY=1" : "MINTRAY=0");
     Run(minTray ? "MINTRAY=1\n" : "MINTRAY=0\n", [this, minTray](MainWindowView& view) {
@@ -292,6 +293,16 @@ TEST_F(MainWindowTest, MinimisingHidesTheWindowIntoTheTrayOnlyWithMinTray) {
       EXPECT_FALSE(view.isMinimized());
     });
   }
+}
+
+TEST_F(MainWindowTest, WithoutANotificationAreaMinimisingKeepsTheWindowOnTheTaskBar) {
+  ports.windowState.SetTrayAvailable([] { return false; });
+  Run("MINTRAY=1\n", [](MainWindowView& view) {
+    view.showMinimized();
+    QTest::qWait(50);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(view.isMinimized());
+  });
 }
 
 TEST_F(MainWindowTest, TheTraysExitClosesTheWindow) {
