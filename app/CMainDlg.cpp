@@ -49,7 +49,8 @@ std::string TrimmedFolder(std::string text) {
 
 }  // namespace
 
-CMainDlg::CMainDlg(MainDlgPorts ports, MainDlgServices services, JobQueue::PostToWorker postToWorker)
+CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
+                   JobQueue::PostToWorker postToWorker)
     : CDialog(MainDialogTemplate(), ports.messages),
       ports_(ports),
       services_(services),

@@ -69,7 +69,7 @@ struct MainDlgServices {
 
 class CMainDlg : public CDialog {
  public:
-  CMainDlg(MainDlgPorts ports, MainDlgServices services, JobQueue::PostToWorker postToWorker);
+  CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services, JobQueue::PostToWorker postToWorker);
   ~CMainDlg() override;
 
   // WM_DROPFILES: the dropped paths in drop order. False when the exchange refused the drop.

@@ -4,7 +4,7 @@
 
 namespace tavrix {
 
-TavrixApp::TavrixApp(AppPorts ports, OptionsFile optionsFile)
+TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
     : ports_(ports),
       optionsFile_(std::move(optionsFile)),
       productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_) {}

@@ -38,7 +38,7 @@ struct AppPorts {
 
 class TavrixApp {
  public:
-  TavrixApp(AppPorts ports, OptionsFile optionsFile);
+  TavrixApp(const AppPorts& ports, OptionsFile optionsFile);
   TavrixApp(const TavrixApp&) = delete;
   TavrixApp& operator=(const TavrixApp&) = delete;
 

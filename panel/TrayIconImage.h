@@ -35,10 +35,12 @@ struct TrayIconImage {
   IndexedBitmap image;
   std::array<std::uint8_t, kTrayIconSize * kMaskRowBytes> mask{};
 
-  bool Transparent(int x, int y) const { return (mask[y * kMaskRowBytes + x / 8] & (0x80u >> (x % 8))) != 0; }
+  bool Transparent(int x, int y) const {
+    return (mask[y * kMaskRowBytes + x / 8] & (0x80u >> (static_cast<unsigned>(x) % 8u))) != 0;
+  }
   void SetTransparent(int x, int y, bool transparent) {
     std::uint8_t& byte = mask[y * kMaskRowBytes + x / 8];
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x % 8));
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(x) % 8u));
     byte = transparent ? (byte | bit) : (byte & ~bit);
   }
   bool operator==(const TrayIconImage&) const = default;

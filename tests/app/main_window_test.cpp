@@ -12,8 +12,6 @@
 namespace tavrix {
 namespace {
 
-using test::ReadFile;
-
 class MainWindowTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {

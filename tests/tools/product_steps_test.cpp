@@ -16,8 +16,6 @@
 namespace tavrix {
 namespace {
 
-using test::Exists;
-
 class ProductStepsTest : public test::ToolStepTest {
  protected:
   ProductStepsTest() {
