@@ -28,7 +28,8 @@ constexpr const char* kMpcPrograms[] = {"mppenc.exe ", "mpcenc.exe "};
 // which the panel never leaves, an empty name rather than a read outside the list).
 template <std::size_t N>
 const char* NameAt(const std::array<const char*, N>& names, int index, const char* other = "") {
-  return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : other;
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return other;
+  return names[static_cast<std::size_t>(index)];
 }
 
 std::string LameRateText(const JobRecord& job) {
