@@ -29,6 +29,7 @@ constexpr const char* kMpcPrograms[] = {"mppenc.exe ", "mpcenc.exe "};
 template <std::size_t N>
 const char* NameAt(const std::array<const char*, N>& names, int index, const char* other = "") {
   if (index < 0 || static_cast<std::size_t>(index) >= N) return other;
+  // cppcheck-suppress CastIntegerToAddressAtReturn ; the elements are pointers, not integers
   return names[static_cast<std::size_t>(index)];
 }
 
