@@ -78,7 +78,8 @@ TEST(Shutdown, ClosingWhileAToolRunsEndsItWith1001AndStartsNoFurtherTool) {
     job->targetBase = dir / "a";
     job->formatId = 8;
     worker.PostJob(std::move(job));
-    for (int i = 0; i < 2000 && !launcher.ToolRunning(); ++i) std::this_thread::sleep_for(5ms);
+    // Closed once the slow tool has really started (it logs its run first thing).
+    for (int i = 0; i < 2000 && test::ReadFakeRuns(dir.path()).empty(); ++i) std::this_thread::sleep_for(5ms);
     ASSERT_TRUE(launcher.ToolRunning());
     window.exists = false;  // the modal loop has ended
   }));
