@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -35,12 +34,7 @@ ToolRun Cmd(std::string commandLine) {
 // Each test gets its own tool folder as the current folder and an empty PATH of its own.
 class Launcher : public ::testing::Test {
  protected:
-  Launcher() : cwd_(dir.path()) {
-    const char* old = std::getenv("PATH");
-    oldPath_ = old ? old : "";
-    setenv("PATH", pathDir.path().c_str(), 1);
-  }
-  ~Launcher() override { setenv("PATH", oldPath_.c_str(), 1); }
+  Launcher() : cwd_(dir.path()) {}
 
   // Runs `run` on another thread, as the worker does, and waits until its tool has begun its
   // script (which must start with "touchcwd ready").
@@ -59,7 +53,7 @@ class Launcher : public ::testing::Test {
 
  private:
   test::CurrentDirGuard cwd_;
-  std::string oldPath_;
+  test::PathGuard path_{pathDir.path()};
 };
 
 TEST_F(Launcher, PassesQuotedValuesAsExactArguments) {

@@ -16,6 +16,7 @@ namespace {
 
 using test::Exists;
 using test::InstallFakeTool;
+using test::PathGuard;
 using test::ReadFakeRuns;
 using test::ReadFile;
 using test::TempDir;
@@ -28,26 +29,6 @@ std::optional<int> RunToEnd(const std::vector<std::string>& args, const LaunchOp
   WaitProcessEnded(*pid);
   return ReapProcess(*pid);
 }
-
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& value) {
-    const char* old = std::getenv("PATH");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("PATH", value.c_str(), 1);
-  }
-  ~ScopedPath() {
-    if (had_)
-      setenv("PATH", old_.c_str(), 1);
-    else
-      unsetenv("PATH");
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 struct ExitCase {
   const char* script;
@@ -78,7 +59,7 @@ TEST(FindProgram, SearchesOwnFolderThenCurrentFolderThenPath) {
   std::filesystem::copy_file(probeSource, probe);
   chmod(probe.c_str(), 0755);
   for (const auto* folder : {&own, &cwd, &path1, &path2}) InstallFakeTool(folder->path(), "tool");
-  ScopedPath path(path1.path() + ":" + path2.path());
+  PathGuard path(path1.path() + ":" + path2.path());
 
   auto where = [&]() {
     LaunchOptions options;
@@ -101,7 +82,7 @@ TEST(FindProgram, SearchesOwnFolderThenCurrentFolderThenPath) {
 TEST(FindProgram, TriesTheNameThenWithoutExeInAnyCase) {
   TempDir dir, empty;
   test::CurrentDirGuard cwd(dir.path());
-  ScopedPath path(empty.path());
+  PathGuard path(empty.path());
   InstallFakeTool(dir.path(), "lame");
   EXPECT_EQ(FindProgram("lame.exe"), dir / "lame");
   EXPECT_EQ(FindProgram("lame.EXE"), dir / "lame");
@@ -116,7 +97,7 @@ TEST(FindProgram, TriesTheNameThenWithoutExeInAnyCase) {
 TEST(FindProgram, TakesOnlyExecutableRegularFiles) {
   TempDir dir, empty;
   test::CurrentDirGuard cwd(dir.path());
-  ScopedPath path(empty.path());
+  PathGuard path(empty.path());
   WriteFile(dir / "flac", "not executable");
   ASSERT_EQ(mkdir((dir / "faad").c_str(), 0755), 0);
   EXPECT_FALSE(FindProgram("flac").has_value());

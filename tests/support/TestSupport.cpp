@@ -88,6 +88,19 @@ CurrentDirGuard::~CurrentDirGuard() {
   fs::current_path(previous_, ec);
 }
 
+PathGuard::PathGuard(const std::string& path) {
+  if (const char* old = std::getenv("PATH")) previous_ = old, hadPath_ = true;
+  setenv("PATH", path.c_str(), 1);
+}
+
+PathGuard::~PathGuard() {
+  if (hadPath_) {
+    setenv("PATH", previous_.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
+}
+
 std::string InstallFakeTool(const std::string& folder, const std::string& name, const std::string& script) {
   const char* fake = std::getenv("TAVRIX_FAKE_TOOL");
   if (fake == nullptr || *fake == '\0') Throw("TAVRIX_FAKE_TOOL is not set");

@@ -34,6 +34,19 @@ class CurrentDirGuard {
   std::string previous_;
 };
 
+// Replaces PATH for the object's life; PATH is unset again if it was unset before.
+class PathGuard {
+ public:
+  explicit PathGuard(const std::string& path);
+  ~PathGuard();
+  PathGuard(const PathGuard&) = delete;
+  PathGuard& operator=(const PathGuard&) = delete;
+
+ private:
+  std::string previous_;
+  bool hadPath_ = false;
+};
+
 // One run of the fake tool, as it logged it.
 struct FakeRun {
   std::string name;               // the name it was run as (file name of argv[0]'s program)
@@ -45,7 +58,8 @@ struct FakeRun {
 // `script` (may be empty) is written beside it as name + ".script": the fake tool carries out
 // its lines in order each time it runs (see tests/fakes/README.md for the commands).
 // Every run appends to the log file FakeLogPath(folder).
-std::string InstallFakeTool(const std::string& folder, const std::string& name, const std::string& script = {});
+std::string InstallFakeTool(const std::string& folder, const std::string& name,
+                            const std::string& script = {});
 // The log all fake tools of `folder` append to.
 std::string FakeLogPath(const std::string& folder);
 // The runs logged in `folder`, oldest first.
@@ -60,12 +74,12 @@ std::vector<std::string> ListFolder(const std::string& folder);
 
 // Whether a real tool is on PATH. Without it a test skips, or fails when the variable CI is set.
 bool RealToolAvailable(const std::string& program);
-#define TAVRIX_REQUIRE_TOOL(program)                                              \
-  do {                                                                            \
-    if (!::tavrix::test::RealToolAvailable(program)) {                            \
-      if (std::getenv("CI")) FAIL() << "missing tool " << (program);              \
-      GTEST_SKIP() << "missing tool " << (program);                               \
-    }                                                                             \
+#define TAVRIX_REQUIRE_TOOL(program)                                 \
+  do {                                                               \
+    if (!::tavrix::test::RealToolAvailable(program)) {               \
+      if (std::getenv("CI")) FAIL() << "missing tool " << (program); \
+      GTEST_SKIP() << "missing tool " << (program);                  \
+    }                                                                \
   } while (0)
 
 }  // namespace tavrix::test

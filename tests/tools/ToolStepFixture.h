@@ -4,7 +4,6 @@
 // context over a real launcher that records every command line it starts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,28 +12,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
-
-// Replaces PATH for the object's life.
-class PathGuard {
- public:
-  explicit PathGuard(const std::string& path) {
-    if (const char* old = std::getenv("PATH")) previous_ = old, hadPath_ = true;
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~PathGuard() {
-    if (hadPath_) {
-      setenv("PATH", previous_.c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-  }
-  PathGuard(const PathGuard&) = delete;
-  PathGuard& operator=(const PathGuard&) = delete;
-
- private:
-  std::string previous_;
-  bool hadPath_ = false;
-};
 
 class ToolStepTest : public ::testing::Test {
  protected:
