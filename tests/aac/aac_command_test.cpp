@@ -9,6 +9,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
+#include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix {
@@ -209,10 +210,9 @@ const AacCommandCase kAacCommandCases[] = {
      {"-q", "100", "--obj-type", "LC", "/music/12\" mix\\\\/a.wav", "-o", "/out/a \"b\\.aac"}},
 };
 
-class AacCommandTest : public ::testing::TestWithParam<AacCommandCase> {
+class AacCommandTest : public ::testing::TestWithParam<AacCommandCase>, public test::StepContextParts {
  protected:
-  AacCommandTest()
-      : cwd_(dir_.path()), context_{launcher_, settings_, state_, shutdown_, automation_, windows_} {
+  AacCommandTest() : cwd_(dir_.path()) {
     settings_.SetHidden(1);
     job_.sourcePath = kSource;
     job_.targetBase = kBase;
@@ -221,13 +221,6 @@ class AacCommandTest : public ::testing::TestWithParam<AacCommandCase> {
 
   TempDir dir_;
   CurrentDirGuard cwd_;
-  ToolSettings settings_;
-  ToolLauncher launcher_{settings_};
-  WorkerState state_;
-  ShutdownState shutdown_;
-  SystemAutomationServer automation_;
-  SystemWindowLookup windows_;
-  StepContext context_;
   JobRecord job_;
 };
 
@@ -237,7 +230,7 @@ TEST_P(AacCommandTest, BuildsTheLineTheEncoderReceives) {
   std::string program;
   std::string arguments;
 
-  EXPECT_EQ(BuildAacCommand(job_, program, arguments, context_), c.expectedCode);
+  EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), c.expectedCode);
   EXPECT_EQ(job_.outputPath, c.expectedOutputPath);
   const std::string commandLine = program + arguments;
   EXPECT_EQ(commandLine, c.expectedCommandLine);
@@ -264,7 +257,7 @@ TEST_F(AacSelectionTest, ItunesOlderThanSixIsReportedAndNothingIsBuilt) {
     job_.formatId = kFormatMp4;
     std::string program;
     std::string arguments;
-    EXPECT_EQ(BuildAacCommand(job_, program, arguments, context_), kItunesTooOld) << version;
+    EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), kItunesTooOld) << version;
     EXPECT_EQ(program, "");
     EXPECT_EQ(arguments, "");
     EXPECT_EQ(job_.outputPath, kBase);
@@ -277,7 +270,7 @@ TEST_F(AacSelectionTest, NumberWithoutEncoderBuildsNothing) {
     job_.formatId = kFormatAac;
     std::string program;
     std::string arguments;
-    EXPECT_EQ(BuildAacCommand(job_, program, arguments, context_), kGeneralError) << number;
+    EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), kGeneralError) << number;
     EXPECT_EQ(program, "") << number;
     EXPECT_EQ(arguments, "") << number;
     EXPECT_EQ(job_.outputPath, kBase) << number;

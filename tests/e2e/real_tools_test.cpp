@@ -15,6 +15,7 @@
 
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/ToolStepFixture.h"
 #include "tools/Decoders.h"
@@ -170,7 +171,7 @@ void ExpectMusepack(const std::string& b) {
   EXPECT_EQ(b.substr(0, 4), "MPCK");  // SV8
 }
 
-class RealToolTest : public ::testing::Test {
+class RealToolTest : public ::testing::Test, public test::StepContextParts {
  protected:
   RealToolTest() {
     for (const char* folder : {"in dir", "out dir", "back dir"})
@@ -217,13 +218,6 @@ class RealToolTest : public ::testing::Test {
   test::CurrentDirGuard cwd_{dir_.path()};
   test::PathGuard path_{shims_.path() + ":" + OriginalPath()};
   std::string tone_;
-  ToolSettings settings_;
-  ToolLauncher launcher_{settings_};
-  WorkerState state_;
-  ShutdownState shutdown_;
-  SystemAutomationServer automation_;
-  SystemWindowLookup windows_;
-  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_};
 };
 
 using Decode = int (*)(JobRecord& job, StepContext& ctx);

@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
-#include "platform/Automation.h"
-#include "platform/WindowLookup.h"
+#include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
 
-class TaggerFixture : public ::testing::Test {
+class TaggerFixture : public ::testing::Test, public StepContextParts {
  protected:
   TaggerFixture() {
-    launcher.SetObserver([this](const ToolRun& run) {
+    launcher_.SetObserver([this](const ToolRun& run) {
       commands.push_back(run.commandLine);
       if (run.window != ToolWindow::AlwaysHidden) shownRuns.push_back(run.commandLine);
     });
@@ -35,13 +33,6 @@ class TaggerFixture : public ::testing::Test {
 
   TempDir dir;
   CurrentDirGuard cwd{dir.path()};
-  ToolSettings settings;
-  ToolLauncher launcher{settings};
-  WorkerState state;
-  ShutdownState shutdown;
-  SystemAutomationServer automation;
-  SystemWindowLookup windows;
-  StepContext ctx{launcher, settings, state, shutdown, automation, windows};
   std::vector<std::string> commands;
   std::vector<std::string> shownRuns;  // runs not started hidden: must stay empty
 };

@@ -120,7 +120,7 @@ TEST_P(ReadSourceTagsTest, CommandsAndKind) {
     Install("tg.exe", "stdoutfile " + At("listing"));
   }
 
-  EXPECT_EQ(ReadSourceTags(source, ctx), c.kind);
+  EXPECT_EQ(ReadSourceTags(source, ctx_), c.kind);
   std::vector<std::string> expected;
   for (const std::string& command : c.commands) expected.push_back(Expand(command, source));
   EXPECT_EQ(commands, expected);
@@ -134,20 +134,20 @@ TEST_F(TaggerFixture, Mp3KeepsTheRawTagForTheResult) {
   const Bytes tag = Id3Tag(4, 0, 0x10, Id3Text(4, "TIT2", 0, B("T")));
   WriteFile(At("a.mp3"), AsString(Cat({tag, kAudio})));
   Install("tag.exe");
-  EXPECT_EQ(ReadSourceTags(At("a.mp3"), ctx), -10);
-  ASSERT_TRUE(state.sourceId3Block);
-  EXPECT_EQ(*state.sourceId3Block, tag);
+  EXPECT_EQ(ReadSourceTags(At("a.mp3"), ctx_), -10);
+  ASSERT_TRUE(state_.sourceId3Block);
+  EXPECT_EQ(*state_.sourceId3Block, tag);
 
   WriteFile(At("b.mp3"), AsString(kAudio));
-  ReadSourceTags(At("b.mp3"), ctx);
-  EXPECT_FALSE(state.sourceId3Block);
+  ReadSourceTags(At("b.mp3"), ctx_);
+  EXPECT_FALSE(state_.sourceId3Block);
 }
 
 TEST_F(TaggerFixture, TaggerGetsThePathAsOneArgument) {
   const std::string source = At("Моя \"песня\" 1.flac");
   WriteFile(source, "x");
   Install("tag.exe");
-  ReadSourceTags(source, ctx);
+  ReadSourceTags(source, ctx_);
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args, (std::vector<std::string>{"--hideinfo", "--hidenames", "--tofilen", "tagbuf.txt",
@@ -157,7 +157,7 @@ TEST_F(TaggerFixture, TaggerGetsThePathAsOneArgument) {
 TEST_F(TaggerFixture, StoredValueReachesTheTaggerWhole) {
   WriteFile(At("a.mp3"), AsString(Mp3With(Id3Text(3, "TIT2", 0, B("Back\\slash \"q\" end\\")))));
   Install("tag.exe");
-  ReadSourceTags(At("a.mp3"), ctx);
+  ReadSourceTags(At("a.mp3"), ctx_);
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args, (std::vector<std::string>{"tagbuf.mpc", "--hideinfo", "--hidenames", "--tofilen",
@@ -166,20 +166,20 @@ TEST_F(TaggerFixture, StoredValueReachesTheTaggerWhole) {
 
 TEST_F(TaggerFixture, WmaRecordsTheAudioFormatEvenWithoutTags) {
   WriteFile(At("a.wma"), AsString(AsfHeader({AsfStreamProperties(kAsfAudioMedia, WaveFormat(0x161, 2))})));
-  state.WmaSourceFormat.fill(0x11);
-  EXPECT_EQ(ReadSourceTags(At("a.wma"), ctx), 0);
+  state_.WmaSourceFormat.fill(0x11);
+  EXPECT_EQ(ReadSourceTags(At("a.wma"), ctx_), 0);
   const Bytes expected = WaveFormat(0x161, 2);
-  EXPECT_EQ(Bytes(state.WmaSourceFormat.begin(), state.WmaSourceFormat.end()), expected);
+  EXPECT_EQ(Bytes(state_.WmaSourceFormat.begin(), state_.WmaSourceFormat.end()), expected);
 
   WriteFile(At("b.wma"), "not an asf file at all, but long enough to hold a header");
-  ReadSourceTags(At("b.wma"), ctx);
-  EXPECT_EQ(Bytes(state.WmaSourceFormat.begin(), state.WmaSourceFormat.end()), Bytes(20, 0));
+  ReadSourceTags(At("b.wma"), ctx_);
+  EXPECT_EQ(Bytes(state_.WmaSourceFormat.begin(), state_.WmaSourceFormat.end()), Bytes(20, 0));
 }
 
 TEST_F(TaggerFixture, ExchangeFilesStartEveryJobAnew) {
   WriteFile(kTagBufferText, "Title: stale\r\n");
   WriteFile(kTagBufferMpc, "old tag buffer with more bytes than the stub has, from the last job");
-  ReadSourceTags(At("a.wav"), ctx);
+  ReadSourceTags(At("a.wav"), ctx_);
   EXPECT_FALSE(Exists(kTagBufferText));
   EXPECT_EQ(ReadFile(kTagBufferMpc), kStub);
 }
@@ -193,7 +193,7 @@ TEST_F(TaggerFixture, ExchangeFilesDoNotFollowALinkInTheirPlace) {
   Install("tag.exe");
   WriteFile(At("a.m4a"), "x");
 
-  EXPECT_EQ(ReadSourceTags(At("a.m4a"), ctx), -10);
+  EXPECT_EQ(ReadSourceTags(At("a.m4a"), ctx_), -10);
   EXPECT_EQ(ReadFile(At("victim")), "keep me");
   struct stat st {};
   ASSERT_EQ(::lstat(kTagBufferMpc, &st), 0);
@@ -203,7 +203,7 @@ TEST_F(TaggerFixture, ExchangeFilesDoNotFollowALinkInTheirPlace) {
 
 TEST_F(TaggerFixture, TaggerFoundWithoutItsExeEnding) {
   Install("tag", "exit 4");
-  EXPECT_EQ(ReadSourceTags(At("a.ape"), ctx), 4);
+  EXPECT_EQ(ReadSourceTags(At("a.ape"), ctx_), 4);
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].name, "tag");
@@ -212,7 +212,7 @@ TEST_F(TaggerFixture, TaggerFoundWithoutItsExeEnding) {
 TEST_F(TaggerFixture, TaggerStillRunsWhenTheStubCannotBeCreated) {
   ASSERT_EQ(::mkdir(kTagBufferMpc, 0755), 0);
   Install("tag.exe");
-  EXPECT_EQ(ReadSourceTags(At("a.ogg"), ctx), -10);
+  EXPECT_EQ(ReadSourceTags(At("a.ogg"), ctx_), -10);
   EXPECT_EQ(commands.size(), 1u);
 }
 

@@ -83,7 +83,7 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
   Install("tag.exe");
   Install("tg.exe");
 
-  WriteResultTags(result, c.kind, ctx);
+  WriteResultTags(result, c.kind, ctx_);
   std::vector<std::string> expected;
   for (const std::string& command : c.commands) expected.push_back(Expand(command, result));
   EXPECT_EQ(commands, expected);
@@ -102,7 +102,7 @@ TEST_F(TaggerFixture, OemListingConvertedForTg) {
             "Title: \x8F\xE0\xA8\xA2\xA5\xE2\r\nArtist: A\r\nAlbum: B\r\nYear: 1\r\nTrack: 2\r\nGenre: "
             "G\r\nComment: C\r\n");
   Install("tg.exe");
-  WriteResultTags(At("r.m4a"), -10, ctx);
+  WriteResultTags(At("r.m4a"), -10, ctx_);
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   ASSERT_EQ(runs[0].args.size(), 15u);
@@ -120,8 +120,8 @@ TEST_F(TaggerFixture, Mp3ResultGetsExactlyTheSourcesTagInPlaceOfItsOwn) {
     WriteFile(At("r.mp3"), AsString(Cat({kEncoderTag, kAudio})));
     WriteFile(kTagBufferMpc, "tag buffer");
     Install("tag.exe");
-    state.sourceId3Block = kSourceTag;
-    WriteResultTags(At("r.mp3"), kind, ctx);
+    state_.sourceId3Block = kSourceTag;
+    WriteResultTags(At("r.mp3"), kind, ctx_);
     EXPECT_EQ(ReadFile(At("r.mp3")), AsString(Cat({kSourceTag, kAudio}))) << kind;
     EXPECT_TRUE(commands.empty()) << kind;
     EXPECT_FALSE(Exists(kTagBufferMpc));
@@ -131,8 +131,8 @@ TEST_F(TaggerFixture, Mp3ResultGetsExactlyTheSourcesTagInPlaceOfItsOwn) {
 TEST_F(TaggerFixture, SourceBlockIsNotCopiedOntoOtherResults) {
   WriteFile(At("r.flac"), "encoded");
   Install("tag.exe");
-  state.sourceId3Block = kSourceTag;
-  WriteResultTags(At("r.flac"), -10, ctx);
+  state_.sourceId3Block = kSourceTag;
+  WriteResultTags(At("r.flac"), -10, ctx_);
   EXPECT_EQ(ReadFile(At("r.flac")), "encoded");
   EXPECT_EQ(commands, std::vector<std::string>{Expand(kCopy, At("r.flac"))});
 }
@@ -140,12 +140,12 @@ TEST_F(TaggerFixture, SourceBlockIsNotCopiedOntoOtherResults) {
 TEST_F(TaggerFixture, Mp3ToMp3FromSourceToResult) {
   WriteFile(At("s.mp3"), AsString(Cat({kSourceTag, Bytes(300, 0x11)})));
   Install("tag.exe");
-  const int kind = ReadSourceTags(At("s.mp3"), ctx);
+  const int kind = ReadSourceTags(At("s.mp3"), ctx_);
   EXPECT_EQ(kind, -10);
   ASSERT_EQ(commands.size(), 1u);  // the store of the ID3v2 values
 
   WriteFile(At("r.mp3"), AsString(Cat({kEncoderTag, kAudio})));
-  WriteResultTags(At("r.mp3"), kind, ctx);
+  WriteResultTags(At("r.mp3"), kind, ctx_);
   EXPECT_EQ(ReadFile(At("r.mp3")), AsString(Cat({kSourceTag, kAudio})));
   EXPECT_EQ(commands.size(), 1u);
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
+#include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
 
-class ToolStepTest : public ::testing::Test {
+class ToolStepTest : public ::testing::Test, public StepContextParts {
  protected:
   ToolStepTest() {
     settings_.SetHidden(1);
@@ -35,13 +35,6 @@ class ToolStepTest : public ::testing::Test {
   TempDir emptyPath_;
   CurrentDirGuard cwd_{dir_.path()};
   PathGuard path_{emptyPath_.path()};
-  ToolSettings settings_;
-  ToolLauncher launcher_{settings_};
-  WorkerState state_;
-  ShutdownState shutdown_;
-  SystemAutomationServer automation_;
-  SystemWindowLookup windows_;
-  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_};
   std::vector<ToolRun> started_;
 };
 

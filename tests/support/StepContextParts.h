@@ -1,0 +1,22 @@
+#pragma once
+// The step context the step tests run with: real settings and launcher, fresh worker and shutdown
+// state, and the system's automation server and window lookup (neither finds anything here).
+#include "engine/StepContext.h"
+#include "platform/Automation.h"
+#include "platform/WindowLookup.h"
+
+namespace tavrix::test {
+
+// A fixture derives from it and uses the members by name.
+class StepContextParts {
+ protected:
+  ToolSettings settings_;
+  ToolLauncher launcher_{settings_};
+  WorkerState state_;
+  ShutdownState shutdown_;
+  SystemAutomationServer automation_;
+  SystemWindowLookup windows_;
+  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_};
+};
+
+}  // namespace tavrix::test
