@@ -11,6 +11,7 @@
 #include "engine/ToolLauncher.h"
 #include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolReceives.h"
 
 namespace tavrix {
 namespace {
@@ -235,14 +236,7 @@ TEST_P(AacCommandTest, BuildsTheLineTheEncoderReceives) {
   const std::string commandLine = program + arguments;
   EXPECT_EQ(commandLine, c.expectedCommandLine);
 
-  test::InstallFakeTool(dir_.path(), c.tool);
-  ToolRun run;
-  run.commandLine = commandLine;
-  ASSERT_EQ(launcher_.Launch(run), 0);
-  const auto runs = test::ReadFakeRuns(dir_.path());
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].name, c.tool);
-  EXPECT_EQ(runs[0].args, c.expectedArgs);
+  test::ExpectToolReceives(launcher_, dir_.path(), c.tool, commandLine, c.expectedArgs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, AacCommandTest, ::testing::ValuesIn(kAacCommandCases),

@@ -11,6 +11,7 @@
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolReceives.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/WmaScriptHasAlbum.h"
 
@@ -259,14 +260,7 @@ TEST_P(WmaCommandTest, BuildsTheLineTheEncoderReceives) {
   const std::string commandLine = program + arguments;
   EXPECT_EQ(commandLine, c.expectedCommandLine);
 
-  test::InstallFakeTool(dir_.path(), c.tool);
-  ToolRun run;
-  run.commandLine = commandLine;
-  ASSERT_EQ(launcher_.Launch(run), 0);
-  const auto runs = test::ReadFakeRuns(dir_.path());
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].name, c.tool);
-  EXPECT_EQ(runs[0].args, c.expectedArgs);
+  test::ExpectToolReceives(launcher_, dir_.path(), c.tool, commandLine, c.expectedArgs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, WmaCommandTest, ::testing::ValuesIn(kWmaCommandCases),
@@ -290,14 +284,8 @@ TEST_F(WmaCommandRulesTest, EncoderPathWithBlanksIsQuoted) {
   EXPECT_EQ(program, "\"" + tool + "\"");
 
   std::filesystem::create_directory(folder);
-  test::InstallFakeTool(folder, "WM8EUTIL.exe");
-  ToolRun run;
-  run.commandLine = program + arguments;
-  ASSERT_EQ(launcher_.Launch(run), 0);
-  const auto runs = test::ReadFakeRuns(folder);
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-title", "A", "-input", kSource, "-output", kTarget,
-                                                    "-a_setting", "64_44_2"}));
+  test::ExpectToolReceives(launcher_, folder, "WM8EUTIL.exe", program + arguments,
+                           {"-title", "A", "-input", kSource, "-output", kTarget, "-a_setting", "64_44_2"});
 }
 
 TEST_F(WmaCommandRulesTest, ProfileOutsideTableBuildsNothing) {
