@@ -1,25 +1,17 @@
 // The ASF header reader on small hand-built headers: tags and the first audio stream's format.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <ostream>
 
 #include "tags/AsfHeader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tags/TagBytes.h"
+#include "tests/tags/TagValues.h"
 
 namespace tavrix {
 namespace {
 
 using namespace test;
-
-using Values = std::array<const char*, kTagSlotCount>;  // slot order; nullptr for absent
-
-Values Slots(std::initializer_list<std::pair<TagSlot, const char*>> values) {
-  Values v{};
-  for (const auto& [slot, text] : values) v[slot] = text;
-  return v;
-}
 
 const AsfGuid kVideoMedia = GuidFromText("BC19EFC0-5B4D-11CF-A8FD-00805F5C442B");
 const AsfGuid kDataObject = GuidFromText("75B22636-668E-11CF-A6D9-00AA0062CE6C");
@@ -127,15 +119,7 @@ TEST_P(AsfHeaderTest, TagsAndFormat) {
   format.fill(0xEE);
   ParseAsfHeader(SpanByteSource(c.file), tagSet, format);
 
-  for (int s = 0; s < kTagSlotCount; ++s) {
-    const auto& slot = tagSet[static_cast<TagSlot>(s)];
-    if (c.values[s] == nullptr) {
-      EXPECT_FALSE(slot.has_value()) << "slot " << s << " = " << slot.value_or("");
-    } else {
-      ASSERT_TRUE(slot.has_value()) << "slot " << s;
-      EXPECT_EQ(*slot, c.values[s]) << "slot " << s;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectValues(tagSet, c.values));
   const Bytes expected = c.format.empty() ? Bytes(20, 0) : c.format;
   EXPECT_EQ(Bytes(format.begin(), format.end()), expected);
 }

@@ -1,7 +1,6 @@
 // The ID3v2 reader on small hand-built tags: the raw block and the seven values.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <ostream>
 
 #include "tags/Id3v2Block.h"
@@ -9,6 +8,7 @@
 #include "tags/Id3v2Text.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tags/TagBytes.h"
+#include "tests/tags/TagValues.h"
 
 namespace tavrix {
 namespace {
@@ -19,8 +19,6 @@ constexpr const char* kPrivetUtf8 = "Привет";
 constexpr const char* kPrivet1251 = "\xCF\xF0\xE8\xE2\xE5\xF2";
 constexpr std::u16string_view kPrivetWide = u"Привет";
 
-// Values in slot order: title, artist, album, year, track, genre, comment; nullptr for absent.
-using Values = std::array<const char*, kTagSlotCount>;
 constexpr Values kNone{};
 
 Values Title(const char* title) {
@@ -156,15 +154,7 @@ TEST_P(Id3v2ReaderTest, BlockAndValues) {
 
   TagSet tagSet;
   ReadId3v2Values(block, tagSet);
-  for (int s = 0; s < kTagSlotCount; ++s) {
-    const auto& slot = tagSet[static_cast<TagSlot>(s)];
-    if (c.values[s] == nullptr) {
-      EXPECT_FALSE(slot.has_value()) << "slot " << s << " = " << slot.value_or("");
-    } else {
-      ASSERT_TRUE(slot.has_value()) << "slot " << s;
-      EXPECT_EQ(*slot, c.values[s]) << "slot " << s;
-    }
-  }
+  ExpectValues(tagSet, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, Id3v2ReaderTest, ::testing::ValuesIn(kCases),

@@ -1,38 +1,18 @@
 // Parsing the tag listing "tagbuf.txt", and the listing's own UTF-8 conversion.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <ostream>
 
 #include "tags/ReadTagText.h"
 #include "tags/TagTextConversion.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tags/TagBytes.h"
+#include "tests/tags/TagValues.h"
 
 namespace tavrix {
 namespace {
 
 using namespace test;
-
-using Values = std::array<const char*, kTagSlotCount>;  // slot order; nullptr for absent
-
-Values Slots(std::initializer_list<std::pair<TagSlot, const char*>> values) {
-  Values v{};
-  for (const auto& [slot, text] : values) v[slot] = text;
-  return v;
-}
-
-void ExpectValues(const TagSet& tagSet, const Values& values) {
-  for (int s = 0; s < kTagSlotCount; ++s) {
-    const auto& slot = tagSet[static_cast<TagSlot>(s)];
-    if (values[s] == nullptr) {
-      EXPECT_FALSE(slot.has_value()) << "slot " << s << " = " << slot.value_or("");
-    } else {
-      ASSERT_TRUE(slot.has_value()) << "slot " << s;
-      EXPECT_EQ(*slot, values[s]) << "slot " << s;
-    }
-  }
-}
 
 struct ListingCase {
   const char* name;
