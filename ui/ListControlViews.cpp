@@ -35,8 +35,12 @@ ListBoxView::ListBoxView(DialogModel& dialog, std::size_t index, ControlHost& ho
   list_->setVerticalScrollBarPolicy((control().styles & kStyleVScroll) != 0 ? Qt::ScrollBarAsNeeded
                                                                             : Qt::ScrollBarAlwaysOff);
   list_->viewport()->installEventFilter(this);
-  QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
-    if (row < 0) return;
+  // The selection, not the current row: Qt makes a row current by itself when the list gets the
+  // focus from the keyboard, which is no choice of the user's.
+  QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return;
+    const int row = list_->row(selected.front());
     User([this, row](DialogModel& model) { model.UserSelect(id(), row); });
   });
 }

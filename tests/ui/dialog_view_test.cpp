@@ -207,6 +207,25 @@ TEST_F(DialogViewTest, TheUsersChangesReachTheModelAsItsNotifications) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(DialogViewTest, TabbingIntoTheLogSelectsNoLine) {
+  model().AddString(kIdLogList, "a.wav");
+  model().AddString(kIdLogList, "b.wav");
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return view.isActiveWindow(); }));
+  QListWidget* log = At<QListWidget>(kIdLogList);
+  log->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(test::WaitUntil([&] { return log->hasFocus(); }));
+  EXPECT_EQ(model().GetCurSel(kIdLogList), -1);
+  EXPECT_TRUE(log->selectedItems().isEmpty());
+  for (const auto& command : dialog.commands) EXPECT_NE(command.first, kIdLogList) << command.second;
+
+  // The arrow keys still choose a line.
+  QTest::keyClick(log, Qt::Key_Down);
+  EXPECT_GE(model().GetCurSel(kIdLogList), 0);
+  EXPECT_EQ(log->currentRow(), model().GetCurSel(kIdLogList));
+}
+
 TEST_F(DialogViewTest, WhatTheModelRefusesIsUndoneOnTheScreen) {
   view.show();
   model().EnableWindow(kIdRecurseCheck, false);
