@@ -95,7 +95,10 @@ void MainWindowView::dropEvent(QDropEvent* event) {
   const std::vector<std::string> paths = DroppedFiles(*event->mimeData());
   if (paths.empty()) return;
   event->acceptProposedAction();
-  Act([&] { window_.OnDropFiles(paths); });
+  // Handled once the drag is over, as WM_DROPFILES is posted: the source must not wait for a
+  // folder scan or a validation prompt.
+  QMetaObject::invokeMethod(
+      this, [this, paths] { Act([&] { window_.OnDropFiles(paths); }); }, Qt::QueuedConnection);
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

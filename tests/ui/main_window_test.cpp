@@ -77,7 +77,8 @@ class MainWindowTest : public ::testing::Test {
     return widget;
   }
 
-  static void Drop(MainWindowView& view, const std::vector<std::string>& paths) {
+  // Drags the paths onto the window and lets go.
+  static void SendDrop(MainWindowView& view, const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
     QMimeData data;
@@ -87,6 +88,13 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+  }
+
+  // A drop, and the window's handling of it once the drag is over.
+  static void Drop(MainWindowView& view, const std::vector<std::string>& paths) {
+    SendDrop(view, paths);
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
   }
 
   std::string Stored(const char* key) {
@@ -223,6 +231,31 @@ TEST_F(MainWindowTest, EscWithAnInvalidValueShowsThePromptAndKeepsTheWindow) {
     }
     EXPECT_EQ(prompt, QString::fromUtf8("Введите целое число."));
     EXPECT_FALSE(view.dialog().Ended());
+  });
+}
+
+// The drop is handled once the drag is over, as a posted WM_DROPFILES is: the drag's source is
+// not held while a folder is scanned or a prompt waits for the user.
+TEST_F(MainWindowTest, ADropRefusedByTheExchangePromptsAfterTheDragHasEnded) {
+  WriteFile(dir / "a.wav", "RIFF....WAVE");
+  Run("Type=1\n", [this](MainWindowView& view) {
+    DialogModel& model = view.dialog().model();
+    model.ShowWindow(kIdValueEdit, true);
+    model.SetWindowText(kIdValueEdit, "x");
+    bool dropReturned = false;
+    bool promptAfterDrop = false;
+    const auto answer = std::make_unique<test::WhenShown>([&](QWidget& shown) {
+      auto* box = qobject_cast<QMessageBox*>(&shown);
+      if (box == nullptr) return false;
+      promptAfterDrop = dropReturned;
+      box->accept();
+      return true;
+    });
+    SendDrop(view, {dir / "a.wav"});
+    dropReturned = true;
+    EXPECT_TRUE(WaitUntil([&] { return answer->acted(); }));
+    EXPECT_TRUE(promptAfterDrop);
+    EXPECT_EQ(At<QListWidget>(view, kIdLogList)->count(), 0);
   });
 }
 
