@@ -1,8 +1,7 @@
 #include "tools/WmaTagArguments.h"
 
-#include <algorithm>
-
 #include "platform/CommandLine.h"
+#include "tags/TagCommands.h"
 
 namespace tavrix {
 
@@ -20,11 +19,6 @@ constexpr WmaTagGroup kWmaTagGroups[] = {
     {kTagGenre, "-genre ", true},
 };
 
-std::string WithoutDoubleQuotes(std::string value) {
-  value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-  return value;
-}
-
 }  // namespace
 
 std::string WmaTagArguments(const TagSet& tags, bool withExtraGroups) {
@@ -33,7 +27,7 @@ std::string WmaTagArguments(const TagSet& tags, bool withExtraGroups) {
     if (group.extra && !withExtraGroups) continue;
     const auto& value = tags[group.slot];
     if (!value || value->empty()) continue;
-    text += group.option + Quoted(WithoutDoubleQuotes(*value)) + " ";
+    text += group.option + Quoted(WithoutQuotes(*value)) + " ";
   }
   return text;
 }
