@@ -6,6 +6,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "platform/CommandLine.h"
+#include "tags/ReadSourceTags.h"
 #include "tags/ReadTagText.h"
 #include "tools/WmaScriptHasAlbum.h"
 #include "tools/WmaTagArguments.h"
@@ -69,7 +70,7 @@ int BuildWmaCommand(JobRecord& job, std::string& program, std::string& arguments
   const WmaProfile& profile = kWmaProfiles[job.wmaCodec];
 
   TagSet tags;
-  ReadTagText("tagbuf.txt", tags, true);
+  ReadTagText(kTagBufferText, tags, true);
   const std::string tagText = WmaTagArguments(tags, profile.script && scriptHasAlbum);
 
   job.outputPath += ".wma";
