@@ -1,6 +1,5 @@
 #include "tests/support/TestSupport.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/Files.h"
 
 namespace tavrix::test {
 
@@ -105,30 +106,12 @@ std::string InstallFakeTool(const std::string& folder, const std::string& name, 
   const char* fake = std::getenv("TAVRIX_FAKE_TOOL");
   if (fake == nullptr || *fake == '\0') Throw("TAVRIX_FAKE_TOOL is not set");
   std::string target = folder + "/" + name;
-  // Copied through a close-on-exec descriptor: a write descriptor leaked into a child spawned
-  // meanwhile would make starting the copy fail with "text file busy".
-  std::ifstream in(fake, std::ios::binary);
-  if (!in) Throw(std::string("cannot read the fake tool ") + fake);
-  std::ostringstream content;
-  content << in.rdbuf();
-  std::string tmp = target + ".installing";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  if (fd < 0) Throw("cannot create " + tmp);
-  std::string bytes = content.str();
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n <= 0) {
-      close(fd);
-      Throw("cannot write " + tmp);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  close(fd);
-  chmod(tmp.c_str(), 0755);
-  if (rename(tmp.c_str(), target.c_str()) != 0) Throw("cannot install " + target);
+  // Written beside the target through a close-on-exec descriptor and renamed over it: a write
+  // descriptor leaked into a child spawned meanwhile would make starting the copy fail with
+  // "text file busy".
+  if (!CopyFileOver(fake, target))
+    Throw(std::string("cannot install the fake tool ") + fake + " as " + target);
+  chmod(target.c_str(), 0755);
   std::string scriptPath = target + ".script";
   if (script.empty()) {
     unlink(scriptPath.c_str());
