@@ -39,7 +39,6 @@ constexpr EncoderFormat kEncoderFormats[] = {
     {kFormatTta, ".tta", kTtaencNotStarted, BuildTtaencCommand},
 };
 
-constexpr int kItunesEncoder = 9;
 constexpr int kFirstExitOneEncoder = 6;  // AAC encoders from here on also end with 1 on success
 constexpr int kFirstNeroEncoder = 10;
 constexpr int kLastNeroEncoder = 13;
@@ -89,7 +88,6 @@ std::variant<int, EncoderRun> PrepareHelperEncoder(JobRecord& job, StepContext& 
   std::string program;
   std::string arguments;
   const int code = build(job, program, arguments, ctx);
-  if (IsAacFormat(job) && job.aacEncoderId == kItunesEncoder) return code;
   if (program.empty()) return code;
 
   const std::string resultPath = job.outputPath;

@@ -158,6 +158,18 @@ TEST_F(EncodeJobTest, NothingStartsForAFormatOrEncoderNobodyKnows) {
   EXPECT_EQ(ReadFile(job_.targetBase), "not a result");
 }
 
+TEST_F(EncodeJobTest, ItunesResultIsTheStepsResultAndNothingStarts) {
+  WriteFile(job_.targetBase, "not a result");
+  job_.aacEncoderId = 9;
+  for (int formatId : {kFormatAac, kFormatMp4}) {
+    job_.formatId = formatId;
+    EXPECT_EQ(EncodeJob(job_, ctx_), kItunesTooOld) << formatId;
+  }
+  EXPECT_TRUE(started_.empty());
+  EXPECT_TRUE(Exists(job_.sourcePath));
+  EXPECT_EQ(ReadFile(job_.targetBase), "not a result");
+}
+
 // WAV output runs no tool: the input is moved to the result name.
 
 TEST_F(EncodeJobTest, WavMoveReplacesAnOldFileInOneStep) {
