@@ -22,16 +22,16 @@ std::size_t ExtensionDot(std::string_view fileName) {
   return dot;
 }
 
+}  // namespace
+
 std::string CurrentFolder() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
 }
-
-}  // namespace
 
 std::string FileNamePart(std::string_view path) {
   std::size_t slash = path.rfind(kPathSeparator);
@@ -82,7 +82,8 @@ std::string MakeAbsolute(std::string_view path) {
   std::string full = (!path.empty() && path.front() == kPathSeparator)
                          ? std::string(path)
                          : AddSeparator(CurrentFolder()) + std::string(path);
-  // Drop empty and "." components; ".." stays, since resolving it would need the links.
+  // Drop empty and "." components; ".." stays, since resolving it would need the links. Every
+  // component gets a leading separator, so an unknown current folder reads as the root.
   std::string out;
   std::size_t i = 0;
   while (i < full.size()) {

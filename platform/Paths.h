@@ -21,6 +21,8 @@ std::string AddSeparator(std::string_view path);
 std::string PathAppend(std::string_view folder, std::string_view name);
 // Removes every character of `chars` from both ends.
 std::string TrimChars(std::string_view text, std::string_view chars);
+// The current folder; empty when it cannot be had.
+std::string CurrentFolder();
 // Absolute form of a path against the current folder, without resolving links.
 std::string MakeAbsolute(std::string_view path);
 // Case-insensitive comparison of ASCII text.
