@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 
 #include "panel/TrayMinimize.h"
@@ -31,6 +32,13 @@ constexpr CommandKey kCommandKeys[] = {
     {Qt::Key_F1, kAboutCommand},
     {Qt::Key_F2, kAdvancedCommand},
 };
+
+// Asked on every move of a drag: stops at the first local file instead of converting them all.
+bool HasLocalFile(const QMimeData& data) {
+  if (!data.hasUrls()) return false;
+  const QList<QUrl> urls = data.urls();
+  return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
 
 }  // namespace
 
@@ -84,11 +92,11 @@ std::vector<std::string> MainWindowView::DroppedFiles(const QMimeData& data) {
 }
 
 void MainWindowView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFiles(*event->mimeData()).empty()) event->acceptProposedAction();
+  if (HasLocalFile(*event->mimeData())) event->acceptProposedAction();
 }
 
 void MainWindowView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedFiles(*event->mimeData()).empty()) event->acceptProposedAction();
+  if (HasLocalFile(*event->mimeData())) event->acceptProposedAction();
 }
 
 void MainWindowView::dropEvent(QDropEvent* event) {

@@ -234,6 +234,39 @@ TEST_F(MainWindowTest, EscWithAnInvalidValueShowsThePromptAndKeepsTheWindow) {
   });
 }
 
+TEST_F(MainWindowTest, ADragIsTakenOnlyWhenItCarriesALocalFile) {
+  Run("", [this](MainWindowView& view) {
+    struct Case {
+      QList<QUrl> urls;
+      bool taken;
+    };
+    const QUrl local = QUrl::fromLocalFile(QString::fromStdString(dir / "a.wav"));
+    const QUrl remote("https://example.org/b.wav");
+    const Case cases[] = {
+        {{remote}, false},
+        {{remote, local}, true},
+        {{local}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.urls.size() << " urls, taken " << c.taken);
+      QMimeData data;
+      data.setUrls(c.urls);
+      QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      enter.ignore();
+      QApplication::sendEvent(&view, &enter);
+      EXPECT_EQ(enter.isAccepted(), c.taken);
+      QDragMoveEvent move(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      move.ignore();
+      QApplication::sendEvent(&view, &move);
+      EXPECT_EQ(move.isAccepted(), c.taken);
+    }
+    QMimeData mixed;
+    mixed.setUrls({remote, local});
+    EXPECT_EQ(MainWindowView::DroppedFiles(mixed), std::vector<std::string>{dir / "a.wav"});
+  });
+}
+
 // The drop is handled once the drag is over, as a posted WM_DROPFILES is: the drag's source is
 // not held while a folder is scanned or a prompt waits for the user.
 TEST_F(MainWindowTest, ADropRefusedByTheExchangePromptsAfterTheDragHasEnded) {
