@@ -162,8 +162,6 @@ TEST_P(RoutingTest, RoutesBySourceExtension) {
   EXPECT_TRUE(Exists(source));
 }
 
-const std::vector<std::string> kEncodeOnly = {"encode"};
-
 INSTANTIATE_TEST_SUITE_P(
     EveryRow, RoutingTest,
     ::testing::Values(RouteCase{"a.mp3", "mp3", 8, 0, 0, {"decode:Mp3", "encode"}, 0},
