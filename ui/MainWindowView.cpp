@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "panel/TrayMinimize.h"
 #include "panel/TrayResources.h"
@@ -100,13 +101,14 @@ void MainWindowView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindowView::dropEvent(QDropEvent* event) {
-  const std::vector<std::string> paths = DroppedFiles(*event->mimeData());
+  std::vector<std::string> paths = DroppedFiles(*event->mimeData());
   if (paths.empty()) return;
   event->acceptProposedAction();
   // Handled once the drag is over, as WM_DROPFILES is posted: the source must not wait for a
   // folder scan or a validation prompt.
   QMetaObject::invokeMethod(
-      this, [this, paths] { Act([&] { window_.OnDropFiles(paths); }); }, Qt::QueuedConnection);
+      this, [this, paths = std::move(paths)] { Act([&] { window_.OnDropFiles(paths); }); },
+      Qt::QueuedConnection);
 }
 
 void MainWindowView::changeEvent(QEvent* event) {
