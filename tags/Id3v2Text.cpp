@@ -8,37 +8,14 @@
 namespace tavrix {
 namespace {
 
-bool IsContinuation(std::uint8_t b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// Lead bytes form at most 16-bit characters; whatever cannot be formed is dropped, except a high
-// byte in the last position, which stands for itself.
+// Whatever cannot be formed is dropped, except a high byte in the last position, which stands for
+// itself; the text ends at its first zero character.
 std::optional<std::u16string> DecodeUtf8(std::span<const std::uint8_t> data) {
   if (data.empty()) return std::nullopt;
   std::u16string out;
-  const std::size_t n = data.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const std::uint8_t b0 = data[i];
-    if (b0 < 0x80 || i + 1 == n) {
-      if (b0 == 0) break;
-      out.push_back(b0);
-      i += 1;
-      continue;
-    }
-    const std::uint8_t b1 = data[i + 1];
-    if ((b0 & 0xE0) == 0xC0 && IsContinuation(b1)) {
-      out.push_back(static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F)));
-      i += 2;
-    } else if (b0 >= 0xE0 && i + 2 < n && IsContinuation(b1) && IsContinuation(data[i + 2])) {
-      const std::uint32_t c = ((b0 & 0x1Fu) << 12) | ((b1 & 0x3Fu) << 6) | (data[i + 2] & 0x3Fu);
-      out.push_back(static_cast<char16_t>(c & 0xFFFF));
-      i += 3;
-    } else {
-      i += 1;
-    }
-  }
+  tags::WalkUtf8(
+      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+      [&out](unsigned char b) { out.push_back(b); }, [&out](char16_t c) { out.push_back(c); });
   return tags::UpToZero(out);
 }
 
