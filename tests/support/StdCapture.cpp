@@ -12,8 +12,7 @@
 namespace tavrix::test {
 
 StdCapture::StdCapture(int fd) : fd_(fd) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrix-capture-XXXXXX";
+  std::string pattern = TempRoot() + "/tavrix-capture-XXXXXX";
   int file = mkostemp(pattern.data(), O_CLOEXEC);
   if (file < 0) throw std::runtime_error("cannot create " + pattern);
   file_ = pattern;

@@ -61,14 +61,16 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 }  // namespace
 
-TempDir::TempDir() {
+std::string TempRoot() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrix-test-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) Throw("mkdtemp failed for " + pattern);
+  return base && *base ? base : "/tmp";
+}
+
+TempDir::TempDir() {
+  std::string pattern = TempRoot() + "/tavrix-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) Throw("mkdtemp failed for " + pattern);
   // Resolved, so that paths compare equal to what a child reads from getcwd().
-  path_ = fs::canonical(buffer.data()).string();
+  path_ = fs::canonical(pattern).string();
 }
 
 TempDir::~TempDir() {

@@ -7,6 +7,9 @@
 
 namespace tavrix::test {
 
+// The folder temporary files go in: TMPDIR, or /tmp when it is unset or empty.
+std::string TempRoot();
+
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
  public:
