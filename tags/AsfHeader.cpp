@@ -49,12 +49,8 @@ class ObjectReader {
   // not one whole unit. With `convert` false the bytes are only passed over.
   std::optional<std::string> Text(std::uint16_t byteLength, bool convert) {
     std::vector<std::uint8_t> bytes(byteLength);
-    if (!Read(bytes) || !convert) return std::nullopt;
-    std::u16string wide(byteLength / 2, u'\0');
-    for (std::size_t i = 0; i < wide.size(); ++i)
-      wide[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (wide.empty()) return std::nullopt;
-    return FromWide(tags::UpToZero(wide), AnsiCodePage());
+    if (!Read(bytes) || !convert || byteLength < 2) return std::nullopt;
+    return FromWide(tags::DecodeUtf16(bytes, false), AnsiCodePage());
   }
 
  private:

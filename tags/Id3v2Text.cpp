@@ -19,28 +19,17 @@ std::optional<std::u16string> DecodeUtf8(std::span<const std::uint8_t> data) {
   return tags::UpToZero(out);
 }
 
-std::u16string DecodeUtf16(std::span<const std::uint8_t> units, bool bigEndian) {
-  std::u16string out;
-  for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
-    const char16_t c = bigEndian ? static_cast<char16_t>((units[i] << 8) | units[i + 1])
-                                 : static_cast<char16_t>(units[i] | (units[i + 1] << 8));
-    if (c == 0) break;
-    out.push_back(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::u16string> DecodeId3v2Text(std::span<const std::uint8_t> data, int& encoding) {
   if (encoding == kId3v2Utf8) return DecodeUtf8(data);
   if (encoding != kId3v2Ansi && data.size() > 2 && data[0] == 0xFF && data[1] == 0xFE) {
     encoding = kId3v2Utf16Le;
-    return DecodeUtf16(data.subspan(2), false);
+    return tags::DecodeUtf16(data.subspan(2), false);
   }
   if (encoding != kId3v2Ansi && data.size() > 2 && data[0] == 0xFE && data[1] == 0xFF) {
     encoding = kId3v2Utf16Be;
-    return DecodeUtf16(data.subspan(2), true);
+    return tags::DecodeUtf16(data.subspan(2), true);
   }
   encoding = kId3v2Ansi;
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());

@@ -33,6 +33,17 @@ std::optional<std::string> WideToAnsi(const std::optional<std::u16string>& text)
   return FromWide(UpToZero(*text), AnsiCodePage());
 }
 
+std::u16string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
+  std::u16string out;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t c = bigEndian ? static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1])
+                                 : static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (c == 0) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::string UpToZero(std::string_view text) {
   return std::string(text.substr(0, text.find('\0')));
 }

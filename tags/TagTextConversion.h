@@ -4,6 +4,7 @@
 // in their own namespace.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ std::optional<std::string> Utf8ToAnsi(std::string_view text);
 // A UTF-16 text to the ANSI code page; characters without a form become the default character.
 // Nothing when `text` is absent.
 std::optional<std::string> WideToAnsi(const std::optional<std::u16string>& text);
+
+// UTF-16 bytes, two to a unit, up to the first zero unit; an odd last byte is left out.
+std::u16string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian);
 
 // The text up to its first zero character, as a zero-terminated text reads.
 std::string UpToZero(std::string_view text);
