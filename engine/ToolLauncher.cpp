@@ -1,5 +1,6 @@
 #include "engine/ToolLauncher.h"
 
+#include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "platform/CommandLine.h"
 
@@ -14,7 +15,7 @@ std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
   LaunchOptions options;
   options.show = (run.window == ToolWindow::AlwaysHidden || settings_.Hidden() != 0) ? ShowMode::Hidden
                                                                                      : ShowMode::Shown;
-  options.priorityIndex = settings_.Priority();
+  options.niceness = NicenessForPriority(settings_.Priority());
   options.workingFolder = run.workingFolder;
   options.stdoutFile = run.stdoutFile;
 
@@ -61,7 +62,8 @@ bool ToolLauncher::ShuttingDown() const {
 
 void ToolLauncher::SetRunningPriority(int priorityIndex) {
   std::lock_guard lock(mutex_);
-  if (runningTool.processId != 0) SetProcessPriority(runningTool.processId, priorityIndex);
+  if (runningTool.processId != 0)
+    SetProcessNiceness(runningTool.processId, NicenessForPriority(priorityIndex));
 }
 
 bool ToolLauncher::ToolRunning() const {

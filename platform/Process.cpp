@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <sstream>
 
 #include "platform/Files.h"
@@ -23,10 +22,6 @@ extern char** environ;
 namespace tavrix {
 
 namespace {
-
-constexpr int kOwnNiceness = 1000;
-// Niceness by priority index (idle, normal, high); normal keeps the program's own.
-constexpr int kNicenessByPriority[] = {19, kOwnNiceness, -10};
 
 std::string OwnFolder() {
   std::vector<char> buffer(4096);
@@ -140,15 +135,8 @@ std::optional<std::string> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-int NicenessForPriority(int priorityIndex) {
-  int own = getpriority(PRIO_PROCESS, getpid());
-  if (priorityIndex < 0 || priorityIndex >= static_cast<int>(std::size(kNicenessByPriority))) return own;
-  int niceness = kNicenessByPriority[priorityIndex];
-  return niceness == kOwnNiceness ? own : niceness;
-}
-
-void SetProcessPriority(pid_t pid, int priorityIndex) {
-  if (pid > 0) setpriority(PRIO_PROCESS, pid, NicenessForPriority(priorityIndex));
+void SetProcessNiceness(pid_t pid, std::optional<int> niceness) {
+  if (pid > 0) setpriority(PRIO_PROCESS, pid, niceness.value_or(getpriority(PRIO_PROCESS, getpid())));
 }
 
 std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const LaunchOptions& options) {
@@ -164,7 +152,7 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const La
   plan.argv.push_back(nullptr);
   plan.workingFolder = options.workingFolder;
   int own = getpriority(PRIO_PROCESS, getpid());
-  plan.niceness = NicenessForPriority(options.priorityIndex);
+  plan.niceness = options.niceness.value_or(own);
   plan.setNice = plan.niceness != own;
 
   Descriptors fds;

@@ -15,7 +15,7 @@ enum class ShowMode {
 
 struct LaunchOptions {
   ShowMode show = ShowMode::Shown;
-  int priorityIndex = 1;        // 0 idle, 1 normal, 2 high
+  std::optional<int> niceness;  // nothing: the program's own
   std::string workingFolder;    // empty: the program's own
   std::string stdoutFile;       // non-empty: standard output to this file (created, replaced)
 };
@@ -28,10 +28,8 @@ inline constexpr int kInterruptedExitCode = -1073741510;
 // given, then without a trailing ".exe" (any case). Must be an executable regular file.
 std::optional<std::string> FindProgram(const std::string& name);
 
-// Niceness for a priority index (0 -> 19, 1 -> the program's own, 2 -> -10).
-int NicenessForPriority(int priorityIndex);
-// Sets a running process's niceness for a priority index; refusals are ignored.
-void SetProcessPriority(pid_t pid, int priorityIndex);
+// Sets a running process's niceness (nothing: the program's own); refusals are ignored.
+void SetProcessNiceness(pid_t pid, std::optional<int> niceness);
 
 // Starts the program named by args[0] with the given arguments. Returns the process id, or
 // nothing when it cannot be found or started.

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
 #include "gtest/gtest.h"
@@ -157,6 +158,14 @@ TEST_F(Launcher, PriorityIsReadFromTheSettingsAtEachLaunch) {
   settings.SetPriority(1);
   EXPECT_EQ(launcher.Launch(Cmd("lame")), 0);
   EXPECT_EQ(std::stoi(ReadFile(dir / "nice")), own);
+}
+
+TEST(PriorityClasses, IndexGivesTheClassNiceness) {
+  EXPECT_EQ(NicenessForPriority(0), 19);
+  EXPECT_EQ(NicenessForPriority(1), std::nullopt);  // the program's own
+  EXPECT_EQ(NicenessForPriority(2), -10);
+  EXPECT_EQ(NicenessForPriority(-1), std::nullopt);
+  EXPECT_EQ(NicenessForPriority(3), std::nullopt);
 }
 
 TEST_F(Launcher, ChangesThePriorityOfTheRunningTool) {

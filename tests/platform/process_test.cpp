@@ -216,23 +216,20 @@ int OwnNiceness() {
   return getpriority(PRIO_PROCESS, getpid());
 }
 
-TEST(Priority, IndexGivesTheNicenessAtStart) {
+TEST(Priority, NicenessIsSetAtStart) {
   TempDir dir;
   std::string tool = InstallFakeTool(dir.path(), "tool", "nicefile $CWD/nice\n");
-  auto niceAt = [&](int index) {
+  auto niceAt = [&](std::optional<int> niceness) {
     LaunchOptions options;
     options.workingFolder = dir.path();
-    options.priorityIndex = index;
+    options.niceness = niceness;
     EXPECT_EQ(RunToEnd({tool}, options), 0);
     return std::stoi(ReadFile(dir / "nice"));
   };
-  EXPECT_EQ(niceAt(0), 19);
-  EXPECT_EQ(niceAt(1), OwnNiceness());
-  int high = niceAt(2);
+  EXPECT_EQ(niceAt(19), 19);
+  EXPECT_EQ(niceAt(std::nullopt), OwnNiceness());
+  int high = niceAt(-10);
   EXPECT_TRUE(high == -10 || high == OwnNiceness()) << high;  // kept where the system refuses
-  EXPECT_EQ(NicenessForPriority(0), 19);
-  EXPECT_EQ(NicenessForPriority(1), OwnNiceness());
-  EXPECT_EQ(NicenessForPriority(2), -10);
 }
 
 TEST(Priority, ChangesARunningProcessAtOnce) {
@@ -242,7 +239,7 @@ TEST(Priority, ChangesARunningProcessAtOnce) {
   options.workingFolder = dir.path();
   std::optional<pid_t> pid = StartProcess({tool}, options);
   ASSERT_TRUE(pid.has_value());
-  SetProcessPriority(*pid, 0);
+  SetProcessNiceness(*pid, 19);
   WriteFile(dir / "go", "");
   WaitProcessEnded(*pid);
   EXPECT_EQ(ReapProcess(*pid), 0);
