@@ -1,6 +1,8 @@
 #pragma once
 // What the window's tests share: one offscreen QApplication per test program, waiting for the
 // window to catch up, and acting on a menu or dialog that a test's click opens modally.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <functional>
@@ -19,6 +21,15 @@ QApplication& QtApplication();
 
 // Handles events until `done` holds or the bound has passed; returns whether it holds.
 bool WaitUntil(const std::function<bool()>& done);
+
+// The widget of control `id` of `view` as a `Widget`; null, and a failed expectation, when it is
+// none or another kind.
+template <class Widget>
+Widget* At(const DialogView& view, int id) {
+  auto* widget = qobject_cast<Widget*>(view.ControlWidget(id));
+  EXPECT_NE(widget, nullptr) << "control " << id;
+  return widget;
+}
 
 // Watches for a pop-up menu or modal window to come up while the test is blocked in the click
 // that opened it, and hands it to `act` once. Stops when acted or when the object goes.

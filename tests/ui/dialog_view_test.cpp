@@ -45,9 +45,7 @@ class DialogViewTest : public ::testing::Test {
  protected:
   template <class Widget>
   Widget* At(int id) {
-    auto* widget = qobject_cast<Widget*>(view.ControlWidget(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
+    return test::At<Widget>(view, id);
   }
   DialogModel& model() { return dialog.model(); }
 

@@ -28,6 +28,7 @@
 namespace tavrix {
 namespace {
 
+using test::At;
 using test::ChooseFromMenu;
 using test::Exists;
 using test::TempDir;
@@ -68,13 +69,6 @@ class MainWindowTest : public ::testing::Test {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* view = dynamic_cast<MainWindowView*>(widget)) return view;
     return nullptr;
-  }
-
-  template <class Widget>
-  static Widget* At(MainWindowView& view, int id) {
-    auto* widget = qobject_cast<Widget*>(view.ControlWidget(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
   }
 
   // Drags the paths onto the window and lets go.
