@@ -1,10 +1,9 @@
 #include "tags/ReadTagText.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tags/TagTextConversion.h"
 
@@ -84,10 +83,10 @@ void ParseTagText(std::string_view listing, TagSet& tagSet, bool oemText) {
 
 void ReadTagText(const std::string& fileName, TagSet& tagSet, bool oemText) {
   tagSet.Clear();
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return;
-  const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ParseTagText(listing, tagSet, oemText);
+  const auto listing = ReadWholeFile(fileName);
+  if (!listing) return;
+  ParseTagText(std::string_view(reinterpret_cast<const char*>(listing->data()), listing->size()), tagSet,
+               oemText);
 }
 
 }  // namespace tavrix
