@@ -22,13 +22,7 @@ constexpr std::u16string_view kPrivetWide = u"Привет";
 constexpr Values kNone{};
 
 Values Title(const char* title) {
-  Values v{};
-  v[kTagTitle] = title;
-  return v;
-}
-Values With(Values v, TagSlot slot, const char* value) {
-  v[slot] = value;
-  return v;
+  return Slots({{kTagTitle, title}});
 }
 
 struct Id3Case {
@@ -91,27 +85,27 @@ const Id3Case kCases[] = {
            "B")},
     {"YearFromTyerBeforeTdrc",
      Id3Tag(4, 0, 0, Cat({Id3Text(4, "TDRC", 0, B("2001")), Id3Text(4, "TYER", 0, B("1999"))})), nullptr,
-     true, With(kNone, kTagYear, "1999")},
+     true, Slots({{kTagYear, "1999"}})},
     {"YearFromTdrcWithoutTyer", Id3Tag(4, 0, 0, Id3Text(4, "TDRC", 0, B("2001"))), nullptr, true,
-     With(kNone, kTagYear, "2001")},
+     Slots({{kTagYear, "2001"}})},
     {"CommentWithDescriptionSkippedLaterEmptyOneTaken",
      Id3Tag(3, 0, 0,
             Cat({Id3Comment(3, 0, B(std::string("note\0", 5)), B("first")),
                  Id3Comment(3, 0, {0}, B("second"))})),
-     nullptr, true, With(kNone, kTagComment, "second")},
+     nullptr, true, Slots({{kTagComment, "second"}})},
     {"CommentFrameShorterThanItsLanguageSkipped",
      // Two data bytes: the description would start past the frame's end, so the frame gives nothing.
      Id3Tag(3, 0, 0, Cat({Id3Frame(3, "COMM", {0, 'e'}), Id3Comment(3, 0, {0}, B("second"))})), nullptr, true,
-     With(kNone, kTagComment, "second")},
+     Slots({{kTagComment, "second"}})},
     {"CommentUtf16WithMarks",
      Id3Tag(3, 0, 0, Id3Comment(3, 1, {0xFF, 0xFE, 0, 0}, Cat({Utf16Le(kPrivetWide), {0, 0}}))), nullptr,
-     true, With(kNone, kTagComment, kPrivetUtf8)},
+     true, Slots({{kTagComment, kPrivetUtf8}})},
     {"CommentEncodingQuirkDescriptionWithoutMarkMakesTextAnsi",
      // The description 00 00 has no mark, so the encoding becomes 0 and FF FE 41 00 is read as bytes.
      Id3Tag(3, 0, 0, Id3Comment(3, 1, {0, 0}, Utf16Le(u"AB"))), "1251", true,
-     With(kNone, kTagComment,
-          "\xFF\xFE"
-          "A")},
+     Slots({{kTagComment,
+             "\xFF\xFE"
+             "A"}})},
     {"ZeroSizeFrameGivesNoValueAndTheWalkGoesOn",
      Id3Tag(3, 0, 0,
             Cat({Id3Frame(3, "TIT2", {}), Id3Frame(3, "TPE1", {}), Id3Text(3, "TIT2", 0, B("Second"))})),
