@@ -1,7 +1,6 @@
 #pragma once
-// Building small ID3v2 tags and ASF headers byte by byte, and choosing the code pages, for the tag tests.
+// Building small ID3v2 tags and ASF headers byte by byte for the tag tests, which also choose code pages.
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "tags/AsfGuid.h"
+#include "tests/tags/CodePages.h"
 
 namespace tavrix::test {
 
@@ -150,31 +150,5 @@ inline Bytes AsfStreamProperties(const AsfGuid& streamType, const Bytes& typeSpe
 inline Bytes WaveFormat(std::uint16_t formatTag, std::uint16_t channels) {
   return Cat({Le16(formatTag), Le16(channels), Le32(44100), Le32(16000), Le16(4), Le16(16), Le16(2), {7, 8}});
 }
-
-// --- code pages ---
-
-// Sets the ANSI and OEM code pages for the object's life (each test case runs in its own process).
-class CodePages {
- public:
-  CodePages(const char* ansi, const char* oem = nullptr) {
-    Set("TAVRIX_ANSI_CODEPAGE", ansi);
-    Set("TAVRIX_OEM_CODEPAGE", oem);
-  }
-  ~CodePages() {
-    ::unsetenv("TAVRIX_ANSI_CODEPAGE");
-    ::unsetenv("TAVRIX_OEM_CODEPAGE");
-  }
-  CodePages(const CodePages&) = delete;
-  CodePages& operator=(const CodePages&) = delete;
-
- private:
-  static void Set(const char* variable, const char* value) {
-    if (value) {
-      ::setenv(variable, value, 1);
-    } else {
-      ::unsetenv(variable);
-    }
-  }
-};
 
 }  // namespace tavrix::test

@@ -1,7 +1,6 @@
 // Exact WMA encoder command lines, with their tag arguments, and what the encoder receives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/ToolLauncher.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolReceives.h"
+#include "tests/tags/CodePages.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/WmaScriptHasAlbum.h"
 
@@ -303,16 +303,7 @@ TEST_F(WmaCommandRulesTest, ProfileOutsideTableBuildsNothing) {
 
 // Taggers list their values in the OEM code page; the encoder gets them in the ANSI one.
 TEST_F(WmaCommandRulesTest, TagValuesAreConvertedFromOemToAnsi) {
-  struct CodePages {
-    CodePages() {
-      ::setenv("TAVRIX_ANSI_CODEPAGE", "1251", 1);
-      ::setenv("TAVRIX_OEM_CODEPAGE", "866", 1);
-    }
-    ~CodePages() {
-      ::unsetenv("TAVRIX_ANSI_CODEPAGE");
-      ::unsetenv("TAVRIX_OEM_CODEPAGE");
-    }
-  } russianSystem;
+  const test::CodePages russianSystem("1251", "866");
   // "Ая" in code page 866, then in 1251.
   test::WriteFile(dir_ / "tagbuf.txt", "Title: \x80\xEF\r\n");
   job_.wmaCodec = 0;
