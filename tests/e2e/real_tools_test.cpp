@@ -17,7 +17,6 @@
 #include "engine/ResultCodes.h"
 #include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
-#include "tests/tools/ToolStepFixture.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
 #include "tools/ExtractAdts.h"
