@@ -13,9 +13,7 @@ class JobQueue {
   // Posts a record to the worker (WM_COMMAND 1); the record then belongs to the worker.
   using PostToWorker = std::function<void(std::unique_ptr<JobRecord>)>;
 
-  JobQueue() = default;
   explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
-  void SetPostToWorker(PostToWorker post) { post_ = std::move(post); }
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);
