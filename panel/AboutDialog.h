@@ -7,7 +7,6 @@
 namespace tavrix {
 
 inline constexpr int kAboutDialogTemplateId = 100;
-inline constexpr int kSysCommandAbout = 16;  // "&О программе..." in the window's menu
 inline constexpr const char* kProgramNameAndVersion = "TAVRIX v2.4";
 
 const DialogTemplate& AboutDialogTemplate();

@@ -5,7 +5,6 @@
 namespace tavrix {
 
 inline constexpr int kAdvancedDialogTemplateId = 131;
-inline constexpr int kSysCommandAdvanced = 784;  // "&Доп. настройка..." in the window's menu
 
 inline constexpr int kIdHiddenCheck = 1023;      // "Скрывать окна" (Hidden)
 inline constexpr int kIdMp4ExtCombo = 1024;      // "MP4", "M4A" (MP4Ext)
