@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/SettingsTable.h"
+#include "panel/AdvancedOptions.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -50,7 +51,7 @@ void StoreSettingText(std::string& store, std::string_view text, std::size_t siz
 
 void Settings::Load(const ProfileFile& profile) {
   for (const SettingKey& k : SettingsReadOrder()) ReadKey(*this, profile, k);
-  mp4Extension = MP4Ext != 0 ? ".m4a" : ".mp4";
+  mp4Extension = Mp4ExtensionFor(MP4Ext);
   Publish();
 }
 
@@ -135,7 +136,7 @@ void Settings::SetqFAAC(int value) {
 
 void Settings::SetMP4Ext(int value) {
   MP4Ext = value;
-  mp4Extension = value != 0 ? ".m4a" : ".mp4";
+  mp4Extension = Mp4ExtensionFor(value);
   tools_.SetMP4Ext(value);
 }
 
