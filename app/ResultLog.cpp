@@ -5,29 +5,32 @@
 #include "framework/Notification.h"
 
 namespace tavrix {
+namespace {
+
+// Adds a line and selects it. A full list is emptied and `firstLine` becomes its first line, not
+// selected.
+void AddLogLine(DialogModel& dialog, const std::string& line, const std::string& firstLine) {
+  const int index = dialog.AddString(kIdLogList, line);
+  if (index < 0) {
+    dialog.ResetContent(kIdLogList);
+    dialog.AddString(kIdLogList, firstLine);
+    return;
+  }
+  dialog.SetCurSel(kIdLogList, index);
+}
+
+}  // namespace
 
 std::string ResultLine(const ResultBlock& block) {
   return block.name + " [" + ResultText(block.code, block.itunesErrorText) + "]";
 }
 
 void AddQueuedLine(DialogModel& dialog, const std::string& logName, const std::string& sourcePath) {
-  const int index = dialog.AddString(kIdLogList, logName);
-  if (index < 0) {
-    dialog.ResetContent(kIdLogList);
-    dialog.AddString(kIdLogList, sourcePath);
-    return;
-  }
-  dialog.SetCurSel(kIdLogList, index);
+  AddLogLine(dialog, logName, sourcePath);
 }
 
 void AddResultLine(DialogModel& dialog, const std::string& line) {
-  int index = dialog.AddString(kIdLogList, line);
-  if (index < 0) {
-    dialog.ResetContent(kIdLogList);
-    dialog.AddString(kIdLogList, line);
-    return;
-  }
-  dialog.SetCurSel(kIdLogList, index);
+  AddLogLine(dialog, line, line);
 }
 
 }  // namespace tavrix
