@@ -33,13 +33,11 @@ constexpr std::array<std::uint8_t, 10 * kGlyphCells> GlyphBytes() {
 
 // Rows 0 to 8 are transparent; rows 9 to 15 are opaque exactly where bitmap 148 shows its logo.
 constexpr std::array<std::uint8_t, kTrayIconSize * kMaskRowBytes> CountIconMask() {
-  std::array<std::uint8_t, kTrayIconSize * kMaskRowBytes> mask{};
+  TrayIconImage icon;
   for (int y = 0; y < kTrayIconSize; ++y)
-    for (int x = 0; x < kTrayIconSize; ++x) {
-      const bool logo = y >= 9 && kCountBackgroundRows[y][x] != 'k';
-      if (!logo) mask[y * kMaskRowBytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-    }
-  return mask;
+    for (int x = 0; x < kTrayIconSize; ++x)
+      icon.SetTransparent(x, y, y < 9 || kCountBackgroundRows[y][x] == 'k');
+  return icon.mask;
 }
 
 constexpr auto kCountIconMask = CountIconMask();

@@ -35,10 +35,10 @@ struct TrayIconImage {
   IndexedBitmap image;
   std::array<std::uint8_t, kTrayIconSize * kMaskRowBytes> mask{};
 
-  bool Transparent(int x, int y) const {
+  constexpr bool Transparent(int x, int y) const {
     return (mask[y * kMaskRowBytes + x / 8] & (0x80u >> (static_cast<unsigned>(x) % 8u))) != 0;
   }
-  void SetTransparent(int x, int y, bool transparent) {
+  constexpr void SetTransparent(int x, int y, bool transparent) {
     std::uint8_t& byte = mask[y * kMaskRowBytes + x / 8];
     const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(x) % 8u));
     byte = transparent ? (byte | bit) : (byte & ~bit);
