@@ -36,9 +36,12 @@ std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
   WaitProcessEnded(pid);
   std::lock_guard lock(mutex_);
   int code = ReapProcess(pid);
-  if (terminated_) code = kToolKilledAtShutdown;
+  bool terminated = terminated_;
   runningTool.processId = 0;
   terminated_ = false;
+  if (terminated) return kToolKilledAtShutdown;
+  // 127: an adapter whose Debian tool is missing; it reads like a tool that is not there.
+  if (code == kToolMissingExitCode) return std::nullopt;
   return code;
 }
 

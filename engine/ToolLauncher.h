@@ -18,10 +18,10 @@ enum class ToolWindow {
 };
 
 struct ToolRun {
-  std::string commandLine;     // first word: the program
+  std::string commandLine;  // first word: the program
   ToolWindow window = ToolWindow::FollowSetting;
-  std::string workingFolder;   // empty: the program's own
-  std::string stdoutFile;      // non-empty: the redirected variant (file created, replaced)
+  std::string workingFolder;  // empty: the program's own
+  std::string stdoutFile;     // non-empty: the redirected variant (file created, replaced)
 };
 
 // The process record of the tool now running: zero when none runs.
@@ -34,7 +34,8 @@ class ToolLauncher {
   explicit ToolLauncher(const ToolSettings& settings) : settings_(settings) {}
 
   // Runs the command and waits for it. Returns its exit code (see Process.h for the mapping;
-  // 1001 when it was terminated at shutdown), or nothing when it could not be started, or when
+  // 1001 when it was terminated at shutdown), or nothing when it could not be started or exited
+  // with kToolMissingExitCode, or when
   // shutdown has begun (then nothing is started and the result is kToolKilledAtShutdown).
   std::optional<int> Launch(const ToolRun& run);
   // Launch, with the step's not-started code in place of nothing.

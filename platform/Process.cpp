@@ -21,17 +21,22 @@ extern char** environ;
 
 namespace tavrix {
 
-namespace {
-
-std::string OwnFolder() {
+std::string OwnProgramPath() {
   std::vector<char> buffer(4096);
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) return FolderPart(std::string(buffer.data(), n));
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
     buffer.resize(buffer.size() * 2);
   }
 }
+
+std::string OwnFolder() {
+  std::string own = OwnProgramPath();
+  return own.empty() ? own : FolderPart(own);
+}
+
+namespace {
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
@@ -119,7 +124,9 @@ std::optional<std::string> FindProgram(const std::string& name) {
     if (IsExecutableFile(name)) return name;
     return std::nullopt;
   }
-  std::vector<std::string> folders{OwnFolder(), CurrentFolder()};
+  std::string own = OwnFolder();
+  std::vector<std::string> folders{own, CurrentFolder(),
+                                   own.empty() ? own : PathAppend(own, kAdaptersFolder)};
   if (const char* path = std::getenv("PATH")) {
     std::stringstream entries(path);
     for (std::string dir; std::getline(entries, dir, ':');) folders.push_back(dir.empty() ? "." : dir);
