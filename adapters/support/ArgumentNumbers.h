@@ -1,0 +1,13 @@
+#pragma once
+// Numbers in an adapter's argument list, read whole or not at all.
+#include <optional>
+#include <string_view>
+
+namespace tavrix::adapters {
+
+// A decimal integer filling the whole text (an optional leading '-').
+std::optional<int> WholeNumber(std::string_view text);
+// A decimal fraction such as "0.500" filling the whole text; a '.' always, whatever the locale.
+std::optional<double> DecimalNumber(std::string_view text);
+
+}  // namespace tavrix::adapters
