@@ -18,12 +18,16 @@ struct AacProfileRow {
   const char* name;           // for messages
   const char* ffmpegProfile;  // nullptr: no free encoder
   bool experimental;          // ffmpeg asks for -strict experimental
+  bool mpeg2;                 // an ADTS stream marks itself MPEG-2
 };
 
 constexpr AacProfileRow kAacProfiles[] = {
-    {AacProfile::kLow, "LC", "aac_low", false},  {AacProfile::kMain, "Main", "aac_main", false},
-    {AacProfile::kLtp, "LTP", "aac_ltp", true},  {AacProfile::kMpeg2Low, "MPEG-2 LC", "mpeg2_aac_low", false},
-    {AacProfile::kHe, "HE-AAC", nullptr, false}, {AacProfile::kHeV2, "HE-AACv2", nullptr, false},
+    {AacProfile::kLow, "LC", "aac_low", false, false},
+    {AacProfile::kMain, "Main", "aac_main", false, false},
+    {AacProfile::kLtp, "LTP", "aac_ltp", true, false},
+    {AacProfile::kMpeg2Low, "MPEG-2 LC", "mpeg2_aac_low", false, true},
+    {AacProfile::kHe, "HE-AAC", nullptr, false, false},
+    {AacProfile::kHeV2, "HE-AACv2", nullptr, false, false},
 };
 
 // ffmpeg's VBR scale: below 0.1 it produces no usable stream, above 2 it adds nothing.
@@ -36,7 +40,8 @@ struct ContainerRow {
 };
 
 // By the output's extension; any other extension is MP4.
-constexpr ContainerRow kContainers[] = {{"aac", "adts"}, {"m4a", "ipod"}};
+constexpr const char* kAdtsMuxer = "adts";
+constexpr ContainerRow kContainers[] = {{"aac", kAdtsMuxer}, {"m4a", "ipod"}};
 constexpr const char* kDefaultMuxer = "mp4";
 
 const char* MuxerFor(const std::string& output) {
@@ -85,6 +90,7 @@ int EncodeAac(std::string_view adapter, const AacRequest& request) {
   if (request.tns) args.insert(args.end(), {"-aac_tns", Flag(*request.tns)});
   if (request.pns) args.insert(args.end(), {"-aac_pns", Flag(*request.pns)});
   if (request.mono) args.insert(args.end(), {"-ac", "1"});
+  if (row->mpeg2 && job.muxer == kAdtsMuxer) args.insert(args.end(), {"-write_mpeg2", "1"});
   return EncodeWithFfmpeg(adapter, job);
 }
 

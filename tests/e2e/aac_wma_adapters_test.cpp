@@ -182,6 +182,7 @@ struct AacCase {
   int kbps;             // 0: VBR, not checked
   std::uint32_t rate = 44100;
   std::uint16_t channels = 2;
+  bool mpeg2 = false;  // an ADTS stream marked MPEG-2
 };
 
 void PrintTo(const AacCase& c, std::ostream* os) {
@@ -259,7 +260,7 @@ const AacCase kAacCases[] = {
        j.aacEncoderId = 14, j.formatId = kFormatAac, j.valueNumber = 128, j.ofrSeekIndex = 0;
        j.extraIndex = 3;
      },
-     BuildAacPlusCommand, true, Container::kAdts, "LC", 128},
+     BuildAacPlusCommand, true, Container::kAdts, "LC", 128, 44100, 2, true},
     {"AacPlusLcMpeg4Adts",
      [](JobRecord& j, ToolSettings&) {
        j.aacEncoderId = 14, j.formatId = kFormatAac, j.valueNumber = 64, j.ofrSeekIndex = 1;
@@ -330,6 +331,10 @@ TEST_P(AacAdapterTest, EncodesAsAskedOrRefuses) {
   EXPECT_EQ(probed.at("profile"), c.profile);
   if (c.container == Container::kAdts) {
     EXPECT_EQ(probed.at("format_name"), "aac");
+    // The ID bit of the first ADTS header: 1 for MPEG-2, 0 for MPEG-4.
+    const std::string stream = ReadFile(result);
+    ASSERT_GE(stream.size(), 2u);
+    EXPECT_EQ((static_cast<unsigned char>(stream[1]) >> 3 & 1) == 1, c.mpeg2);
   } else {
     EXPECT_NE(probed.at("format_name").find("mp4"), std::string::npos) << probed.at("format_name");
   }
