@@ -20,6 +20,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tags/CodePages.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/WmaScriptHasAlbum.h"
 
@@ -465,6 +466,32 @@ TEST_P(WmaAdapterTest, EncodesAsAskedOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(EveryProfile, WmaAdapterTest, ::testing::ValuesIn(kWmaCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a Russian system the tag values reach the encoder in code page 1251, as the Windows tools
+// read them; the file must hold the same letters.
+TEST_F(WmaAdapterTest, TagValuesOfARussianSystemKeepTheirLetters) {
+  const test::CodePages russianSystem("1251", "866");
+  // "Ая" and "Бв" in code page 866, as the taggers list them.
+  test::WriteFile(dir_ / "tagbuf.txt", "Title: \x80\xEF\r\nArtist: \x81\xA2\r\n");
+  JobRecord job;
+  ToolSettings settings;
+  job.wmaCodec = 0;
+  job.bitrateMode = kModeCbr;
+  job.channelMode = kChannelsStereo;
+  job.wmaRateText = "128";
+  job.wmaSampleRateText = "44100";
+  job.sourcePath = WriteSource(44100, 2);
+  job.targetBase = dir_ / "out/song";
+  job.outputPath = job.targetBase;
+  std::string program;
+  std::string arguments;
+  BuildWmaCommand(job, program, arguments, settings);
+
+  ASSERT_EQ(RunCommand(program + arguments, dir_.path()), 0) << program + arguments;
+  const auto probed = Probe(job.outputPath, dir_.path());
+  EXPECT_EQ(probed.at("TAG:title"), "Ая");
+  EXPECT_EQ(probed.at("TAG:artist"), "Бв");
+}
 
 // ---- Failures leave what was there ----
 
