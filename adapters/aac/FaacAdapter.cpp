@@ -39,7 +39,7 @@ std::optional<AacRequest> ParseFaacArguments(const std::vector<std::string>& arg
     if (arg == "-c" || arg == "-b" || arg == "-q") {
       const std::optional<int> number = WholeNumber(value);
       if (!number || *number <= 0) {
-        error = "option " + arg + " needs a positive number, not '" + value + "'";
+        error = "option " + arg + " needs a positive number";
         return std::nullopt;
       }
       if (arg == "-c") request.cutoff = *number;

@@ -44,7 +44,7 @@ std::optional<AacRequest> ParseNeroArguments(const std::vector<std::string>& arg
     if (arg == "-br" || arg == "-cbr") {
       const std::optional<int> bitRate = WholeNumber(value);
       if (!bitRate || *bitRate <= 0) {
-        error = "option " + arg + " needs a bit rate in bit/s, not '" + value + "'";
+        error = "option " + arg + " needs a bit rate in bit/s";
         return std::nullopt;
       }
       request.bitRate = *bitRate;

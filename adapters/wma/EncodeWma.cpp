@@ -109,7 +109,7 @@ std::optional<WmaRequest> ParseWmaArguments(const std::vector<std::string>& args
     } else if (option == "-a_mode" || option == "-a_content") {
       const std::optional<int> number = WholeNumber(value);
       if (!number) {
-        error = "option " + option + " needs a number, not '" + value + "'";
+        error = "option " + option + " needs a number";
         return std::nullopt;
       }
       (option == "-a_mode" ? request.mode : request.content) = *number;

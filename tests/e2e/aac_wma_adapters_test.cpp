@@ -153,7 +153,7 @@ class AdapterRunTest : public ::testing::Test {
   }
 
   std::string WriteSource(std::uint32_t rate, std::uint16_t channels) {
-    const std::string source = dir_ / "src/song.wav";
+    std::string source = dir_ / "src/song.wav";
     test::WriteFile(source, MusicWav(rate, channels));
     sourceBytes_ = ReadFile(source);
     return source;
