@@ -51,6 +51,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   std::vector<std::string> argv{run.program};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   std::vector<char*> raw;
+  raw.reserve(argv.size() + 1);
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 

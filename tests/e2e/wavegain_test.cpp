@@ -19,7 +19,6 @@
 namespace tavrix {
 namespace {
 
-using test::Exists;
 using test::ReadFile;
 using test::ReadWavAudio;
 using test::Tone;
@@ -158,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Gains, ExtraGainTest, ::testing::ValuesIn(kExtraGains),
                          [](const ::testing::TestParamInfo<ExtraGain>& info) { return info.param.name; });
 
 TEST_F(WavegainCliTest, AWavItCannotReadFailsTheJobAndKeepsTheSource) {
-  WriteFile(dir_ / "in/bad.wav", "RIFF\x24\x00\x00\x00WAVEjunk that is no format chunk");
+  WriteFile(dir_ / "in/bad.wav", std::string("RIFF\x24\x00\x00\x00WAVEjunk that is no format chunk", 40));
   const std::string before = ReadFile(dir_ / "in/bad.wav");
   const std::string good = Source("good.wav", {});
 
