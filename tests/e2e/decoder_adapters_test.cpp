@@ -59,7 +59,7 @@ const SourceCase kSources[] = {
     {"AviMono", "tone.avi", ToneInput(22050) + kPicture + " -ac 1 -c:v mpeg4 -c:a libmp3lame", {}, 2, 22050},
     {"WmaStereo", "tone.wma", ToneInput(44100) + " -ac 2 -c:a wmav2 -b:a 128k", {}, 2, 44100},
     {"WmaMono", "tone.wma", ToneInput(22050) + " -ac 1 -c:a wmav2 -b:a 48k", {}, 1, 22050},
-    {"WmaWithoutTheNeroSetting", "tone.wma", ToneInput(32000) + " -ac 2 -c:a wmav1", kNero, 2, 32000},
+    {"Wma1At32k", "tone.wma", ToneInput(32000) + " -ac 2 -c:a wmav1", {}, 2, 32000},
     {"M4aByNero", "tone.m4a", ToneInput(44100) + " -ac 2 -c:a aac -b:a 128k", kNero, 2, 44100},
     {"Mp4ByNero", "tone.mp4", ToneInput(48000) + " -ac 2 -c:a aac -b:a 96k -f mp4", kNero, 2, 48000},
 };
