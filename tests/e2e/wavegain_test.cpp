@@ -66,6 +66,8 @@ class WavegainCliTest : public ::testing::Test {
   std::string Result(const std::string& stem) const { return dir_ / ("out/" + stem + ".wav"); }
 
   test::TempDir dir_;
+  // No wavegain of someone's own may stand in for the adapter.
+  test::PathGuard path_{"/usr/bin:/bin"};
 };
 
 struct TonePair {
@@ -174,7 +176,7 @@ TEST_F(WavegainCliTest, ARealWavegainOnPathGetsTheCommandLineInstead) {
   test::TempDir tools;
   test::InstallFakeTool(tools.path(), "wavegain");
   const std::string source = Source("tone.wav", {});
-  test::PathGuard path(tools.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
+  test::PathGuard path(tools.path() + ":/usr/bin:/bin");
 
   ASSERT_EQ(Level({source}, 5, -3).status, 0);
 
