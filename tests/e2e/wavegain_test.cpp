@@ -267,6 +267,17 @@ TEST_P(WavegainFailureTest, FailsAndLeavesTheWavWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, WavegainFailureTest, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
 
+TEST_F(WavegainAdapterTest, AFolderItCannotWriteInFailsAndLeavesTheWavWhole) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes in any folder";
+  const std::string before = ReadFile(wav_);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
+  const test::ProgramResult r = Run(kBuiltArgs);
+  chmod(dir_.path().c_str(), 0755);
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(ReadFile(wav_), before);
+  EXPECT_EQ(test::ListFolder(dir_.path()), (std::vector<std::string>{"song.tmp.wav"}));
+}
+
 TEST_F(WavegainAdapterTest, ALinkStandingAtItsTemporaryNameIsNotFollowed) {
   test::TempDir elsewhere;
   const std::string victim = elsewhere / "victim.wav";
