@@ -26,6 +26,7 @@ tavrix_install() {
 
 tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl1-mesa-dev)
+tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
 # ffmpeg only makes the AAC, MP4 and DTS samples the decoder tests need.
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)

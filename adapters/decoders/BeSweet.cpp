@@ -1,0 +1,58 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "adapters/decoders/DecoderAdapters.h"
+#include "adapters/support/AdapterSupport.h"
+
+namespace tavrix::adapters {
+
+namespace {
+
+// azid's gain as typed: decibels, optionally written with "dB" after the number.
+std::optional<double> AzidGainDb(std::string text) {
+  if (text.size() > 2 && (text.ends_with("dB") || text.ends_with("db") || text.ends_with("DB")))
+    text.resize(text.size() - 2);
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+// "-core( -2ch -input <src> -output <wav> )", then optionally "-azid( -g <gain> )".
+int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter) {
+  const bool core = args.size() >= 8 && args[1] == "-core(" && args[2] == "-2ch" && args[3] == "-input" &&
+                    args[5] == "-output" && args[7] == ")";
+  const bool azid = args.size() == 12 && args[8] == "-azid(" && args[9] == "-g" && args[11] == ")";
+  if (!core || (args.size() != 8 && !azid))
+    return Fail(adapter, "expected -core( -2ch -input SOURCE -output WAV ) [-azid( -g GAIN )]");
+  const std::string& source = args[4];
+  std::optional<double> gainDb;
+  if (azid) {
+    gainDb = AzidGainDb(args[10]);
+    if (!gainDb) return Fail(adapter, "the azid gain \"" + args[10] + "\" is no number of decibels");
+  }
+
+  StagedOutput output(args[6]);
+  std::vector<std::string> ffmpeg = FfmpegDecodeArguments(source);
+  if (gainDb) {
+    char filter[64];
+    std::snprintf(filter, sizeof filter, "volume=%.3fdB", *gainDb);
+    ffmpeg.insert(ffmpeg.end(), {"-af", filter});
+  }
+  ffmpeg.insert(ffmpeg.end(), {"-ac", "2", "-c:a", "pcm_s16le", "-f", "wav", "-y", output.TempPath()});
+  const std::optional<int> status = RunTool(ffmpeg);
+  if (!status) return MissingTool(adapter, "ffmpeg", "ffmpeg");
+  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, *status);
+  if (!WavHasAudio(output.TempPath())) return Fail(adapter, "no audio decoded from " + source);
+  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath());
+  return 0;
+}
+
+}  // namespace tavrix::adapters

@@ -1,0 +1,10 @@
+#include "adapters/decoders/DecoderAdapters.h"
+
+namespace tavrix::adapters {
+
+std::vector<std::string> FfmpegDecodeArguments(const std::string& source) {
+  return {"ffmpeg", "-nostdin",      "-hide_banner", "-loglevel", "error",     "-i",       source,     "-map",
+          "0:a:0",  "-map_metadata", "-1",           "-fflags",   "+bitexact", "-flags:a", "+bitexact"};
+}
+
+}  // namespace tavrix::adapters

@@ -1,0 +1,30 @@
+#include <optional>
+
+#include "adapters/decoders/DecoderAdapters.h"
+#include "adapters/support/AdapterSupport.h"
+
+namespace tavrix::adapters {
+
+namespace {
+
+// The program reads neroaacdec's -1 as a decoding error.
+constexpr int kDecodeFailed = 255;
+
+}  // namespace
+
+// "-if <src> -of <wav>": faad writes the 16-bit WAV.
+int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapter) {
+  if (args.size() != 5 || args[1] != "-if" || args[3] != "-of")
+    return Fail(adapter, "expected -if SOURCE -of WAV");
+  const std::string& source = args[2];
+  StagedOutput output(args[4]);
+  const std::optional<int> status =
+      RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
+  if (!status) return MissingTool(adapter, "faad", "faad");
+  if (*status != 0 || !WavHasAudio(output.TempPath()))
+    return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
+  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath());
+  return 0;
+}
+
+}  // namespace tavrix::adapters

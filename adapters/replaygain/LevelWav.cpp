@@ -1,0 +1,177 @@
+#include "adapters/replaygain/LevelWav.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adapters/replaygain/Requantizer.h"
+#include "adapters/replaygain/TrackGain.h"
+#include "adapters/support/AdapterSupport.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace tavrix::adapters {
+
+namespace {
+
+struct SndFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+struct SampleKind {
+  int subtype;
+  int bits;  // 0: floating point
+};
+
+constexpr std::array<SampleKind, 6> kSampleKinds{{
+    {SF_FORMAT_PCM_U8, 8},
+    {SF_FORMAT_PCM_16, 16},
+    {SF_FORMAT_PCM_24, 24},
+    {SF_FORMAT_PCM_32, 32},
+    {SF_FORMAT_FLOAT, 0},
+    {SF_FORMAT_DOUBLE, 0},
+}};
+
+constexpr std::array<int, 4> kWaveContainers{SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_RF64, SF_FORMAT_W64};
+
+constexpr sf_count_t kChunkFrames = 8192;
+
+const SampleKind* KindOf(const SF_INFO& info) {
+  bool wave = false;
+  for (int container : kWaveContainers) wave = wave || (info.format & SF_FORMAT_TYPEMASK) == container;
+  if (!wave) return nullptr;
+  for (const SampleKind& kind : kSampleKinds)
+    if ((info.format & SF_FORMAT_SUBMASK) == kind.subtype) return &kind;
+  return nullptr;
+}
+
+// "wavegain.tmp", made here exclusively: a stale file or a link in its place is removed (never
+// followed) and the name taken afresh.
+int CreateTempFile(const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (unlink(path.c_str()) != 0) return -1;
+  }
+  return -1;
+}
+
+// The temporary file, removed unless it was renamed over the WAV.
+class TempFile {
+ public:
+  explicit TempFile(std::string path) : path_(std::move(path)), fd_(CreateTempFile(path_)) {}
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (created_ && !renamed_) unlink(path_.c_str());
+  }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // Makes it durable with the WAV's permissions, then renames it over `wav`.
+  bool ReplaceOver(const std::string& wav, mode_t mode) {
+    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return false;
+    renamed_ = ReplaceFile(path_, wav);
+    return renamed_;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+  bool created_ = fd_ >= 0;
+  bool renamed_ = false;
+};
+
+// Copies every frame from `in` to `out` at `scale`, through the limiter when asked, requantised
+// to the file's sample size. False when a read or write falls short.
+bool CopyLevelled(SNDFILE* in, SNDFILE* out, const SF_INFO& info, const SampleKind& kind, double scale,
+                  const WavegainRequest& request) {
+  const auto channels = static_cast<std::size_t>(info.channels);
+  sf_count_t total = 0;
+  if (kind.bits == 0) {
+    std::vector<double> samples(static_cast<std::size_t>(kChunkFrames) * channels);
+    for (sf_count_t frames; (frames = sf_readf_double(in, samples.data(), kChunkFrames)) > 0;
+         total += frames) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) {
+        samples[i] *= scale;
+        if (request.limiter) samples[i] = Limited(samples[i]);
+      }
+      if (sf_writef_double(out, samples.data(), frames) != frames) return false;
+    }
+  } else {
+    Requantizer requantizer(kind.bits, request.dither, info.channels);
+    const int shift = 32 - kind.bits;
+    std::vector<int> samples(static_cast<std::size_t>(kChunkFrames) * channels);
+    for (sf_count_t frames; (frames = sf_readf_int(in, samples.data(), kChunkFrames)) > 0; total += frames) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) {
+        double sample = std::ldexp(static_cast<double>(samples[i]), -31) * scale;
+        if (request.limiter) sample = Limited(sample);
+        const std::int32_t whole = requantizer.Next(sample, static_cast<int>(i % channels));
+        samples[i] = static_cast<int>(static_cast<std::uint32_t>(whole) << shift);
+      }
+      if (sf_writef_int(out, samples.data(), frames) != frames) return false;
+    }
+  }
+  return sf_error(in) == SF_ERR_NO_ERROR && total == info.frames;
+}
+
+}  // namespace
+
+int LevelWav(const WavegainRequest& request, std::string_view adapter) {
+  const std::string& wav = request.wav;
+  SF_INFO info{};
+  SndFile in(sf_open(wav.c_str(), SFM_READ, &info));
+  if (!in) return Fail(adapter, "cannot read " + wav + ": " + sf_strerror(nullptr));
+  const SampleKind* kind = KindOf(info);
+  if (kind == nullptr) return Fail(adapter, wav + " is not a PCM WAV file");
+
+  const std::optional<double> trackGain = MeasureTrackGain(in.get(), info);
+  if (!trackGain) return Fail(adapter, "cannot measure the loudness of " + wav);
+  const double gainDb = *trackGain + request.extraGainDb;
+  std::printf("%s: track gain %+.2f dB, applying %+.2f dB\n", wav.c_str(), *trackGain,
+              request.apply ? gainDb : 0.0);
+  std::fflush(stdout);
+  if (!request.apply) return 0;
+
+  struct stat wavStat {};
+  if (stat(wav.c_str(), &wavStat) != 0 || sf_seek(in.get(), 0, SEEK_SET) != 0)
+    return Fail(adapter, "cannot read " + wav + " again");
+
+  TempFile temp(FolderPart(wav) + kWavegainTempName);
+  if (temp.fd() < 0) return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno));
+  SF_INFO outInfo{};
+  outInfo.samplerate = info.samplerate;
+  outInfo.channels = info.channels;
+  outInfo.format = info.format;
+  SNDFILE* out = sf_open_fd(temp.fd(), SFM_WRITE, &outInfo, SF_FALSE);
+  if (out == nullptr) return Fail(adapter, "cannot write " + temp.path() + ": " + sf_strerror(nullptr));
+  sf_command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  std::vector<int> channelMap(static_cast<std::size_t>(info.channels));
+  const int mapBytes = static_cast<int>(channelMap.size() * sizeof(int));
+  if (sf_command(in.get(), SFC_GET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes) == SF_TRUE)
+    sf_command(out, SFC_SET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes);
+
+  const bool copied = CopyLevelled(in.get(), out, info, *kind, std::pow(10.0, gainDb / 20.0), request);
+  const int closed = sf_close(out);
+  if (!copied || closed != 0) return Fail(adapter, "cannot write " + temp.path() + " whole");
+  if (!temp.ReplaceOver(wav, wavStat.st_mode & 07777))
+    return Fail(adapter, "cannot replace " + wav + ": " + std::strerror(errno));
+  return 0;
+}
+
+}  // namespace tavrix::adapters

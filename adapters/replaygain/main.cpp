@@ -1,0 +1,19 @@
+// wavegain: ReplayGain levelling of a WAV in place, on libebur128 and libsndfile. A real wavegain
+// on PATH is run instead.
+#include <string>
+#include <vector>
+
+#include "adapters/replaygain/LevelWav.h"
+#include "adapters/replaygain/WavegainArguments.h"
+#include "adapters/support/AdapterSupport.h"
+
+int main(int argc, char** argv) {
+  using namespace tavrix::adapters;
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::string name = AdapterName(argc > 0 ? argv[0] : "wavegain");
+  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
+
+  const ParsedWavegain parsed = ParseWavegainArguments(args);
+  if (!parsed.request) return Fail(name, parsed.error);
+  return LevelWav(*parsed.request, name);
+}
