@@ -1,5 +1,7 @@
 #include "adapters/tag/TaggedFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -9,12 +11,16 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
 
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,7 +39,7 @@ constexpr unsigned long kId3v1Size = 128;
 // not know.
 class RawFile : public TagLib::File {
  public:
-  explicit RawFile(TagLib::FileName name) : TagLib::File(name) {}
+  explicit RawFile(TagLib::IOStream* stream) : TagLib::File(stream) {}
   TagLib::Tag* tag() const override { return nullptr; }
   TagLib::AudioProperties* audioProperties() const override { return nullptr; }
   bool save() override { return false; }
@@ -111,12 +117,18 @@ void Apply(T* tag, const TagValues& values) {
   tag->setProperties(properties);
 }
 
-using Opener = std::unique_ptr<TagLib::File> (*)(const char* path);
+using Opener = std::unique_ptr<TagLib::File> (*)(TagLib::IOStream* stream);
 using Writer = bool (*)(TagLib::File& file, const TagValues& values);
 
 template <typename F>
-std::unique_ptr<TagLib::File> Open(const char* path) {
-  return std::make_unique<F>(path);
+std::unique_ptr<TagLib::File> Open(TagLib::IOStream* stream) {
+  return std::make_unique<F>(stream);
+}
+
+// The formats that may carry ID3v2 frames take the frame factory too.
+template <typename F>
+std::unique_ptr<TagLib::File> OpenWithFrames(TagLib::IOStream* stream) {
+  return std::make_unique<F>(stream, TagLib::ID3v2::FrameFactory::instance());
 }
 
 // ID3v2.4 and ID3v1; any APE tag goes.
@@ -168,15 +180,15 @@ struct FormatRow {
 };
 
 constexpr FormatRow kFormats[] = {
-    {"mp3", Open<TagLib::MPEG::File>, WriteMpeg},
-    {"mp2", Open<TagLib::MPEG::File>, WriteMpeg},
-    {"mpa", Open<TagLib::MPEG::File>, WriteMpeg},
-    {"flac", Open<TagLib::FLAC::File>, WriteFlac},
+    {"mp3", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
+    {"mp2", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
+    {"mpa", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
+    {"flac", OpenWithFrames<TagLib::FLAC::File>, WriteFlac},
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, WriteVorbis},
     {"ape", Open<TagLib::APE::File>, WriteApe<TagLib::APE::File>},
     {"wv", Open<TagLib::WavPack::File>, WriteApe<TagLib::WavPack::File>},
     {"mpc", Open<TagLib::MPC::File>, WriteApe<TagLib::MPC::File>},
-    {"tta", Open<TagLib::TrueAudio::File>, WriteTrueAudio},
+    {"tta", OpenWithFrames<TagLib::TrueAudio::File>, WriteTrueAudio},
     {"m4a", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>},
     {"mp4", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>},
     {"wma", Open<TagLib::ASF::File>, WriteOwnTag<TagLib::ASF::File>},
@@ -191,19 +203,17 @@ const FormatRow* FormatOf(const std::string& path) {
   return nullptr;
 }
 
-std::optional<TagValues> ReadId3v1(const std::string& path) {
-  RawFile file(path.c_str());
+std::optional<TagValues> ReadId3v1(TagLib::IOStream* stream) {
+  RawFile file(stream);
   const std::optional<unsigned long> at = file.Id3v1Offset();
-  if (!file.isOpen()) return std::nullopt;
   if (!at) return TagValues{};
   TagLib::ID3v1::Tag tag(&file, static_cast<long>(*at));
   return ValuesOf(tag.properties());
 }
 
 // An ID3v1 tag appended, or put in place of the one at the end.
-bool WriteId3v1(const std::string& path, const TagValues& values) {
-  RawFile file(path.c_str());
-  if (!file.isOpen() || file.readOnly()) return false;
+void WriteId3v1(TagLib::IOStream* stream, const TagValues& values) {
+  RawFile file(stream);
   const std::optional<unsigned long> at = file.Id3v1Offset();
   TagLib::ID3v1::Tag tag;
   if (at) {
@@ -217,16 +227,35 @@ bool WriteId3v1(const std::string& path, const TagValues& values) {
     file.seek(0, TagLib::File::End);
     file.writeBlock(tag.render());
   }
-  return true;
+}
+
+// TagLib does not report a failed write, so it saves into memory and the bytes are written here,
+// each write checked, into a copy that replaces `path` only when complete. The copy keeps the
+// file's permissions.
+bool WriteOut(const std::string& path, const TagLib::ByteVector& bytes, mode_t mode) {
+  if (bytes.isEmpty()) return false;
+  StagedOutput staged(path);
+  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool complete = done == bytes.size() && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  return close(fd) == 0 && complete && staged.Commit();
 }
 
 }  // namespace
 
 std::optional<TagValues> ReadTagValues(const std::string& path) {
   UseAnsiId3v1Strings();
+  TagLib::FileStream stream(path.c_str(), true);
+  if (!stream.isOpen()) return std::nullopt;
   const FormatRow* format = FormatOf(path);
-  if (format == nullptr) return ReadId3v1(path);
-  const std::unique_ptr<TagLib::File> file = format->open(path.c_str());
+  if (format == nullptr) return ReadId3v1(&stream);
+  const std::unique_ptr<TagLib::File> file = format->open(&stream);
   if (!file->isValid()) return std::nullopt;
   return ValuesOf(file->properties());
 }
@@ -234,18 +263,23 @@ std::optional<TagValues> ReadTagValues(const std::string& path) {
 WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bool id3v1) {
   UseAnsiId3v1Strings();
   const FormatRow* format = FormatOf(path);
-  if (!IsRegularFile(path) || (format == nullptr && !id3v1)) return WriteOutcome::NotTagged;
-  StagedOutput staged(path);
-  if (!CopyFileOver(path, staged.TempPath())) return WriteOutcome::SaveFailed;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (format == nullptr && !id3v1)) {
+    return WriteOutcome::NotTagged;
+  }
+  const std::optional<std::vector<std::uint8_t>> original = ReadWholeFile(path);
+  if (!original || original->size() > std::numeric_limits<unsigned>::max()) return WriteOutcome::NotTagged;
+  TagLib::ByteVectorStream stream(TagLib::ByteVector(reinterpret_cast<const char*>(original->data()),
+                                                     static_cast<unsigned>(original->size())));
   if (id3v1) {
-    if (!WriteId3v1(staged.TempPath(), values)) return WriteOutcome::SaveFailed;
+    WriteId3v1(&stream, values);
   } else {
-    // Closed before the rename, so every byte TagLib wrote is in the copy.
-    const std::unique_ptr<TagLib::File> file = format->open(staged.TempPath().c_str());
+    const std::unique_ptr<TagLib::File> file = format->open(&stream);
     if (!file->isValid()) return WriteOutcome::NotTagged;
     if (!format->write(*file, values)) return WriteOutcome::SaveFailed;
   }
-  return staged.Commit() ? WriteOutcome::Written : WriteOutcome::SaveFailed;
+  return WriteOut(path, *stream.data(), st.st_mode & 07777) ? WriteOutcome::Written
+                                                            : WriteOutcome::SaveFailed;
 }
 
 }  // namespace tavrix::adapters

@@ -15,9 +15,9 @@ enum class WriteOutcome { Written, NotTagged, SaveFailed };
 
 // Stores every present value of `values` in `path` (an empty one removes the field; fields the
 // values leave absent, and every other field, are kept). With `id3v1` the values go into an
-// ID3v1 tag at the end of the file whatever its format. The file is copied beside itself, TagLib
-// saves the copy, and the copy is renamed over `path` only when that succeeded, so a failure
-// leaves `path` as it was. NotTagged: the format is not known or the file cannot be read.
+// ID3v1 tag at the end of the file whatever its format. TagLib saves into memory; the result is
+// written to a copy beside `path` that is renamed over it only when every byte was written, so a
+// failure leaves `path` as it was. NotTagged: the format is not known or the file cannot be read.
 WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bool id3v1);
 
 }  // namespace tavrix::adapters
