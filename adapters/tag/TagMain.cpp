@@ -17,6 +17,7 @@
 #include "adapters/tag/TagListing.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
+#include "platform/Files.h"
 
 namespace tavrix::adapters {
 namespace {
@@ -69,7 +70,9 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   }
 
   TagValues listed = ReadTagValues(target).value_or(TagValues{});
-  if (AnyPresent(changes)) {
+  if (!IsRegularFile(target)) {
+    status = Fail(name, "no file " + target, kUnreadable);
+  } else if (AnyPresent(changes)) {
     switch (WriteTagValues(target, changes, parsed->force.has_value())) {
       case WriteOutcome::Written:
         break;
