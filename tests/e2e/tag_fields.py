@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes and reads the seven tag fields with mutagen, independently of TagLib.
 
-  tag_fields.py write FILE STYLE NAME=HEX...   STYLE: id3v23, id3v24, vorbis, mp4, asf, apev2
+  tag_fields.py write FILE STYLE NAME=HEX...   STYLE: id3v23, id3v24, id3v24latin1,
+                                               vorbis, mp4, asf, apev2
   tag_fields.py read FILE                      prints "NAME HEX" for each field found (by the
                                                file's extension)
   tag_fields.py check                          exits 0 when mutagen can be imported
@@ -24,21 +25,34 @@ APE_KEYS = {"title": "Title", "artist": "Artist", "album": "Album", "year": "Yea
             "genre": "Genre", "comment": "Comment"}
 
 
-def write_id3(path, fields, version):
+def id3_encoding(text, version, latin1):
+    """Latin-1 (0) where asked and the text allows it, else UTF-8 (3) or, in v2.3, UTF-16 (1)."""
+    if latin1:
+        try:
+            text.encode("latin-1")
+            return 0
+        except UnicodeEncodeError:
+            pass
+    return 3 if version == 4 else 1
+
+
+def write_id3(path, fields, version, latin1=False):
     from mutagen import id3
     tags = id3.ID3()
     for name, frame in ID3_FRAMES.items():
         if name in fields:
-            tags.add(getattr(id3, frame)(encoding=3 if version == 4 else 1, text=[fields[name]]))
+            encoding = id3_encoding(fields[name], version, latin1)
+            tags.add(getattr(id3, frame)(encoding=encoding, text=[fields[name]]))
     if "comment" in fields:
-        tags.add(id3.COMM(encoding=3 if version == 4 else 1, lang="eng", desc="", text=[fields["comment"]]))
+        encoding = id3_encoding(fields["comment"], version, latin1)
+        tags.add(id3.COMM(encoding=encoding, lang="eng", desc="", text=[fields["comment"]]))
     tags.save(path, v2_version=version, v1=0)
 
 
 def write(path, style, fields):
     import mutagen
-    if style in ("id3v23", "id3v24"):
-        write_id3(path, fields, 3 if style == "id3v23" else 4)
+    if style in ("id3v23", "id3v24", "id3v24latin1"):
+        write_id3(path, fields, 3 if style == "id3v23" else 4, latin1=style == "id3v24latin1")
         return
     if style == "apev2":
         from mutagen.apev2 import APEv2
