@@ -1,5 +1,6 @@
 // The taggers' listing writer against the program's reader: whatever seven values are stored,
 // the reader gets back exactly the values the listing says it carries, in its code pages.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +42,7 @@ std::string ReaderValue(TagField field, const std::u16string& listed, ListingCod
   } else {
     value = tavrix::FromWide(listed, tavrix::AnsiCodePage());
   }
-  if (field == tavrix::adapters::kFieldTrack) value = value.substr(0, value.find(' '));
+  if (field == tavrix::adapters::kFieldTrack) value.resize(std::min(value.size(), value.find(' ')));
   return value;
 }
 

@@ -89,6 +89,7 @@ Ran RunProgram(const std::vector<std::string>& argv, const RunIn& in) {
   const std::string outFile = in.stdoutFile.empty() ? scratch / "out" : in.stdoutFile;
   std::vector<std::string> store = argv;
   std::vector<char*> raw;
+  raw.reserve(store.size() + 1);
   for (std::string& a : store) raw.push_back(a.data());
   raw.push_back(nullptr);
   const pid_t pid = fork();
@@ -126,6 +127,7 @@ std::string MutagenPython() {
 
 bool WriteFields(const std::string& path, const std::string& style, const Fields& fields) {
   std::vector<std::string> argv{MutagenPython(), TAG_FIELDS_PY, "write", path, style};
+  argv.reserve(argv.size() + fields.size());
   for (const auto& [name, value] : fields) argv.push_back(name + "=" + Hex(value));
   return RunProgram(argv).status == 0;
 }

@@ -87,14 +87,14 @@ class TagAdapterTest : public ::testing::Test {
   }
 
   std::string Stub() {
-    const std::string path = dir / kTagBufferMpc;
+    std::string path = dir / kTagBufferMpc;
     test::WriteFile(path, std::string(TagBufferStub.begin(), TagBufferStub.end()));
     return path;
   }
 
   // A tone in the format of `name`'s extension, made by its Debian encoder.
   std::string Audio(const std::string& name) {
-    const std::string path = dir / name;
+    std::string path = dir / name;
     EXPECT_TRUE(test::EncodeTone(path)) << name;
     return path;
   }
