@@ -23,11 +23,9 @@
 #include <limits>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "adapters/support/AdapterSupport.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace tavrix::adapters {
@@ -267,10 +265,18 @@ WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bo
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (format == nullptr && !id3v1)) {
     return WriteOutcome::NotTagged;
   }
-  const std::optional<std::vector<std::uint8_t>> original = ReadWholeFile(path);
-  if (!original || original->size() > std::numeric_limits<unsigned>::max()) return WriteOutcome::NotTagged;
-  TagLib::ByteVectorStream stream(TagLib::ByteVector(reinterpret_cast<const char*>(original->data()),
-                                                     static_cast<unsigned>(original->size())));
+  // One copy of the file in memory, shared by the stream TagLib works on.
+  TagLib::ByteVector original;
+  {
+    TagLib::FileStream in(path.c_str(), true);
+    if (!in.isOpen() || in.length() < 0 || in.length() > std::numeric_limits<int>::max()) {
+      return WriteOutcome::NotTagged;
+    }
+    original = in.readBlock(static_cast<unsigned long>(in.length()));
+    if (static_cast<long>(original.size()) != in.length()) return WriteOutcome::NotTagged;
+  }
+  TagLib::ByteVectorStream stream(original);
+  original.clear();
   if (id3v1) {
     WriteId3v1(&stream, values);
   } else {
