@@ -1,6 +1,8 @@
 // The tag and tg adapters run on the command lines the program builds, on small files made by
 // Debian tools; what they store is read back by mutagen, what they list by the program's reader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -196,6 +198,7 @@ TEST_F(TagAdapterTest, WritesTheStubIntoEachResultInItsNativeTagAndKeepsTheAudio
     const std::string result = Audio(std::string("result.") + c.extension);
     const auto audio = test::DecodedPcm(result);
     ASSERT_TRUE(audio);
+    ASSERT_EQ(chmod(result.c_str(), 0604), 0);
     const std::string stub = Stub();
     ASSERT_TRUE(test::WriteFields(stub, "apev2", kFields));
     const std::string stubBytes = ReadFile(stub);
@@ -214,6 +217,9 @@ TEST_F(TagAdapterTest, WritesTheStubIntoEachResultInItsNativeTagAndKeepsTheAudio
       EXPECT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");  // ID3v1 beside ID3v2.4
     }
     EXPECT_EQ(test::DecodedPcm(result), audio);
+    struct stat st {};
+    ASSERT_EQ(stat(result.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);  // the tagged copy keeps the result's permissions
     EXPECT_EQ(ReadFile(stub), stubBytes);
     EXPECT_EQ(test::ListFolder(dir.path()).size(), 2u);  // the result and the stub, no leftovers
     std::remove(result.c_str());
@@ -335,6 +341,31 @@ TEST_F(TagAdapterTest, ExitStatusTellsWhatWentWrong) {
     EXPECT_EQ(test::RunProgram(argv, in).status, c.status);
     EXPECT_EQ(test::ListFolder(dir.path()), (std::vector<std::string>{kTagBufferMpc}));
   }
+}
+
+// Exchange files someone replaced by links: the adapter writes new files in their place and never
+// through the links.
+TEST_F(TagAdapterTest, LinksLeftInPlaceOfTheExchangeFilesAreNotFollowed) {
+  TAVRIX_REQUIRE_MUTAGEN();
+  REQUIRE_ENCODER("flac");
+  const std::string source = Audio("source.flac");
+  ASSERT_TRUE(test::WriteFields(source, "vorbis", kFields));
+  TempDir elsewhere;
+  const std::string victim = elsewhere / "victim";
+  const std::string victimStub = elsewhere / "victim.mpc";
+  test::WriteFile(victim, "keep me");
+  test::WriteFile(victimStub, std::string(TagBufferStub.begin(), TagBufferStub.end()));
+  ASSERT_EQ(symlink(victim.c_str(), (dir / kTagBufferText).c_str()), 0);
+  ASSERT_EQ(symlink(victimStub.c_str(), (dir / kTagBufferMpc).c_str()), 0);
+
+  EXPECT_EQ(RunLine(BuildTagCopyCommand(source, false)).status, 0);
+  EXPECT_EQ(ReadFile(victim), "keep me");
+  EXPECT_EQ(ReadFile(victimStub), std::string(TagBufferStub.begin(), TagBufferStub.end()));
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / kTagBufferText).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(Listed(true), kFields);
+  EXPECT_EQ(ReadFields(dir / kTagBufferMpc), kFields);
 }
 
 TEST_F(TagAdapterTest, AMissingSourceStillGivesAListingOfEmptyFields) {
