@@ -84,6 +84,8 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
         break;
     }
   }
+  // The listing gives the values asked for even when the target could not take them: the program
+  // still carries them to MP4 and WMA results from the listing.
   for (int f = 0; f < kFieldCount; ++f) {
     if (changes[f]) listed[f] = changes[f];
   }
@@ -101,6 +103,6 @@ int main(int argc, char** argv) {
   const std::string name = AdapterName(argc > 0 ? argv[0] : "tag");
   std::vector<std::string> args(argv, argv + argc);
   if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
-  args.erase(args.begin());
+  if (!args.empty()) args.erase(args.begin());
   return RunTag(name, args);
 }

@@ -67,6 +67,6 @@ int main(int argc, char** argv) {
   const std::string name = AdapterName(argc > 0 ? argv[0] : "tg");
   std::vector<std::string> args(argv, argv + argc);
   if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
-  args.erase(args.begin());
+  if (!args.empty()) args.erase(args.begin());
   return RunTg(name, args);
 }
