@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrix::adapters::TagValues values;
   std::size_t at = 2;
   for (int f = 0; f < tavrix::adapters::kFieldCount && at < size; ++f) {
-    const std::size_t length = std::min<std::size_t>(data[at++], size - at);
+    const std::size_t declared = data[at++];
+    const std::size_t length = std::min(declared, size - at);
     values[f] = std::string(reinterpret_cast<const char*>(data + at), length);
     at += length;
   }
