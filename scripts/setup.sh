@@ -29,6 +29,8 @@ tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-de
 tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
 # ffmpeg only makes the AAC, MP4 and DTS samples the decoder tests need.
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
+tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
+tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]

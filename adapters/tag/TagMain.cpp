@@ -1,0 +1,108 @@
+// tag: copies the seven fields of one file's tag into another, sets single fields, and lists them
+// for the program's reader.
+//   tag --hideinfo --hidenames [--nocheck] --tofilen LIST --fromfile SOURCE TARGET
+//   tag TARGET --hideinfo --hidenames --tofilen LIST [--album V] [--artist V] ... [--comment V]
+//   tag [--force ID3v1] --fromfile SOURCE [--nocheck] TARGET
+// The target gets its format's native tag (ID3v1 at its end with --force ID3v1); fields the
+// source or the options do not give keep what the target has. Exit status: 0 done; 1 the
+// argument list is not one of these; 2 a file could not be read as a tagged file; 3 the target
+// could not be saved (it is left as it was).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "adapters/support/AdapterSupport.h"
+#include "adapters/tag/TagListing.h"
+#include "adapters/tag/TaggedFile.h"
+#include "adapters/tag/TaggerArguments.h"
+#include "platform/Files.h"
+
+namespace tavrix::adapters {
+namespace {
+
+constexpr int kUsage = 1;
+constexpr int kUnreadable = 2;
+constexpr int kSaveFailed = 3;
+constexpr std::string_view kForcedId3v1 = "ID3v1";
+
+bool WriteListing(const std::string& path, const std::string& text) {
+  StagedOutput staged(path);
+  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool closed = close(fd) == 0;
+  return done == text.size() && closed && staged.Commit();
+}
+
+bool AnyPresent(const TagValues& values) {
+  for (const auto& v : values) {
+    if (v) return true;
+  }
+  return false;
+}
+
+int RunTag(const std::string& name, const std::vector<std::string>& args) {
+  const std::optional<TaggerArguments> parsed = ParseTaggerArguments(args);
+  if (!parsed || parsed->files.size() != 1 || (parsed->force && *parsed->force != kForcedId3v1)) {
+    return Fail(name, "unexpected argument list", kUsage);
+  }
+  const std::string& target = parsed->files.front();
+  int status = 0;
+
+  // What goes into the target: the source's fields, then the options' over them.
+  TagValues changes;
+  if (parsed->fromFile) {
+    if (const std::optional<TagValues> source = ReadTagValues(*parsed->fromFile)) {
+      changes = *source;
+    } else {
+      status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kUnreadable);
+    }
+  }
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (parsed->values[f]) changes[f] = parsed->values[f];
+  }
+
+  TagValues listed = ReadTagValues(target).value_or(TagValues{});
+  if (!IsRegularFile(target)) {
+    status = Fail(name, "no file " + target, kUnreadable);
+  } else if (AnyPresent(changes)) {
+    switch (WriteTagValues(target, changes, parsed->force.has_value())) {
+      case WriteOutcome::Written:
+        break;
+      case WriteOutcome::NotTagged:
+        status = Fail(name, "cannot tag " + target, kUnreadable);
+        break;
+      case WriteOutcome::SaveFailed:
+        status = Fail(name, "cannot save " + target, kSaveFailed);
+        break;
+    }
+  }
+  // The listing gives the values asked for even when the target could not take them: the program
+  // still carries them to MP4 and WMA results from the listing.
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (changes[f]) listed[f] = changes[f];
+  }
+  if (parsed->listFile && !WriteListing(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
+    status = Fail(name, "cannot write " + *parsed->listFile, kSaveFailed);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace tavrix::adapters
+
+int main(int argc, char** argv) {
+  using namespace tavrix::adapters;
+  const std::string name = AdapterName(argc > 0 ? argv[0] : "tag");
+  std::vector<std::string> args(argv, argv + argc);
+  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
+  if (!args.empty()) args.erase(args.begin());
+  return RunTag(name, args);
+}

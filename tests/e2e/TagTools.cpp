@@ -1,0 +1,173 @@
+#include "tests/e2e/TagTools.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/support/TestSupport.h"
+
+namespace tavrix::test {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return out;
+}
+
+void PutLe(std::string& b, std::uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
+}
+
+struct EncoderRow {
+  const char* extension;
+  std::vector<std::string> args;  // "IN" and "OUT" stand for the WAV and the result
+};
+
+const EncoderRow kEncoders[] = {
+    {"mp3", {"lame", "--silent", "IN", "OUT"}},
+    {"mp2", {"twolame", "--quiet", "IN", "OUT"}},
+    {"flac", {"flac", "-s", "IN", "-o", "OUT"}},
+    {"ogg", {"oggenc", "-Q", "IN", "-o", "OUT"}},
+    {"wv", {"wavpack", "-q", "IN", "-o", "OUT"}},
+    {"mpc", {"mpcenc", "--silent", "IN", "OUT"}},
+    {"m4a", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "aac", "OUT"}},
+    {"wma", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "wmav2", "OUT"}},
+    {"tta", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "tta", "OUT"}},
+};
+
+const EncoderRow* EncoderRowFor(const std::string& extension) {
+  for (const EncoderRow& row : kEncoders) {
+    if (extension == row.extension) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string EncoderFor(const std::string& extension) {
+  const EncoderRow* row = EncoderRowFor(extension);
+  return row ? row->args.front() : std::string();
+}
+
+bool EncodeTone(const std::string& path) {
+  const EncoderRow* row = EncoderRowFor(path.substr(path.rfind('.') + 1));
+  if (row == nullptr) return false;
+  TempDir scratch;
+  const std::string wav = scratch / "tone.wav";
+  WriteFile(wav, ToneWav());
+  std::vector<std::string> argv = row->args;
+  for (std::string& a : argv) {
+    if (a == "IN") a = wav;
+    if (a == "OUT") a = path;
+  }
+  return RunProgram(argv).status == 0 && Exists(path);
+}
+
+Ran RunProgram(const std::vector<std::string>& argv, const RunIn& in) {
+  TempDir scratch;
+  const std::string outFile = in.stdoutFile.empty() ? scratch / "out" : in.stdoutFile;
+  std::vector<std::string> store = argv;
+  std::vector<char*> raw;
+  raw.reserve(store.size() + 1);
+  for (std::string& a : store) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || (!in.folder.empty() && chdir(in.folder.c_str()) != 0)) _exit(126);
+    dup2(out, 1);
+    for (const auto& [name, value] : in.env) setenv(name.c_str(), value.c_str(), 1);
+    if (in.fileSizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*in.fileSizeLimit, *in.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execvp(raw[0], raw.data());
+    _exit(127);
+  }
+  Ran ran;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  if (in.stdoutFile.empty()) ran.out = ReadFile(outFile);
+  return ran;
+}
+
+std::string MutagenPython() {
+  static const std::string found = [] {
+    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+      if (RunProgram({candidate, TAG_FIELDS_PY, "check"}).status == 0) return std::string(candidate);
+    }
+    return std::string();
+  }();
+  return found;
+}
+
+bool WriteFields(const std::string& path, const std::string& style, const Fields& fields) {
+  std::vector<std::string> argv{MutagenPython(), TAG_FIELDS_PY, "write", path, style};
+  argv.reserve(argv.size() + fields.size());
+  for (const auto& [name, value] : fields) argv.push_back(name + "=" + Hex(value));
+  return RunProgram(argv).status == 0;
+}
+
+Fields ReadFields(const std::string& path) {
+  const Ran ran = RunProgram({MutagenPython(), TAG_FIELDS_PY, "read", path});
+  Fields fields;
+  std::istringstream lines(ran.out);
+  for (std::string name, hex; lines >> name >> hex;) fields[name] = Unhex(hex);
+  // A field whose value is empty prints no hex word; the reader gives none of those.
+  return fields;
+}
+
+std::string ToneWav() {
+  constexpr std::uint32_t kRate = 44100;
+  constexpr std::uint32_t kFrames = kRate / 2;
+  std::string samples;
+  for (std::uint32_t i = 0; i < kFrames; ++i) {
+    const auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kRate));
+    for (int channel = 0; channel < 2; ++channel) PutLe(samples, static_cast<std::uint16_t>(s), 2);
+  }
+  std::string wav = "RIFF";
+  PutLe(wav, 36 + static_cast<std::uint32_t>(samples.size()), 4);
+  wav += "WAVEfmt ";
+  PutLe(wav, 16, 4);
+  PutLe(wav, 1, 2);
+  PutLe(wav, 2, 2);
+  PutLe(wav, kRate, 4);
+  PutLe(wav, kRate * 4, 4);
+  PutLe(wav, 4, 2);
+  PutLe(wav, 16, 2);
+  wav += "data";
+  PutLe(wav, static_cast<std::uint32_t>(samples.size()), 4);
+  return wav + samples;
+}
+
+std::optional<std::string> DecodedPcm(const std::string& path) {
+  const Ran ran = RunProgram({"ffmpeg", "-v", "error", "-i", path, "-f", "s16le", "-ac", "2", "-"});
+  if (ran.status != 0 || ran.out.empty()) return std::nullopt;
+  return ran.out;
+}
+
+}  // namespace tavrix::test
