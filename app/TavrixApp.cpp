@@ -7,7 +7,7 @@ namespace tavrix {
 TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
     : ports_(ports),
       optionsFile_(std::move(optionsFile)),
-      productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_) {}
+      productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_, sleeper_) {}
 
 bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
   CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);

@@ -5,10 +5,10 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
+#include "engine/ToolRuns.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
-#include "tools/ToolRuns.h"
 #include "tools/WavHeader.h"
 
 namespace tavrix {

@@ -4,15 +4,15 @@
 #include <variant>
 
 #include "aac/BuildAacCommand.h"
+#include "aac/ExtractAdts.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/SourceSafeWrite.h"
+#include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/EncoderCommands.h"
-#include "tools/ExtractAdts.h"
 #include "tools/ReplayGain.h"
-#include "tools/SourceSafeWrite.h"
-#include "tools/ToolRuns.h"
 
 namespace tavrix {
 
