@@ -16,8 +16,7 @@ inline std::string Base64Encode(const std::vector<std::uint8_t>& bytes) {
     const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
     std::uint32_t block = 0;
     for (std::size_t j = 0; j < 3; ++j) block = (block << 8) | (j < n ? bytes[i + j] : 0);
-    for (std::size_t j = 0; j < 4; ++j)
-      out += j <= n ? kBase64Alphabet[(block >> (18 - 6 * j)) & 63] : '=';
+    for (std::size_t j = 0; j < 4; ++j) out += j <= n ? kBase64Alphabet[(block >> (18 - 6 * j)) & 63] : '=';
   }
   return out;
 }

@@ -30,12 +30,15 @@ inline std::vector<std::uint8_t> CustomRecord(std::uint32_t kbps, std::uint32_t 
   std::vector<std::uint8_t> record(kItunesCustomRecordSize, 0);
   const std::uint32_t values[] = {kbps * 500, kbps * 1000, channels, hz, voice, vbr};
   for (std::size_t v = 0; v < 6; ++v)
-    for (std::size_t i = 0; i < 4; ++i) record[4 + 4 * v + i] = static_cast<std::uint8_t>(values[v] >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+      record[4 + 4 * v + i] = static_cast<std::uint8_t>(values[v] >> (8 * i));
   return record;
 }
 
-inline std::string PrefsWith(const std::vector<std::uint8_t>& encoder, const std::vector<std::uint8_t>& custom) {
-  return kPrefsStart + DataElement(kItunesEncoderKey, encoder) + DataElement(kItunesCustomKey, custom) + kPrefsEnd;
+inline std::string PrefsWith(const std::vector<std::uint8_t>& encoder,
+                             const std::vector<std::uint8_t>& custom) {
+  return kPrefsStart + DataElement(kItunesEncoderKey, encoder) + DataElement(kItunesCustomKey, custom) +
+         kPrefsEnd;
 }
 
 // The record stored under `key` (empty when the key or its data is missing).

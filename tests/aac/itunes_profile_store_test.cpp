@@ -51,15 +51,17 @@ TEST_F(ProfileStoreTest, WritesBothRecordsOverAnEmptyStore) {
 
   const std::vector<std::uint8_t> encoder = Read(kItunesEncoderKey, kItunesEncoderRecordSize);
   EXPECT_EQ(std::memcmp(encoder.data() + 4, kItunesCustomName.data(), kItunesCustomName.size()), 0);
-  EXPECT_EQ(std::count(encoder.begin(), encoder.end(), 0), static_cast<long>(kItunesEncoderRecordSize - 7));  // 7 bytes of the name
+  EXPECT_EQ(std::count(encoder.begin(), encoder.end(), 0),
+            static_cast<long>(kItunesEncoderRecordSize - 7));  // 7 bytes of the name
 }
 
 TEST_F(ProfileStoreTest, KeepsTheBytesItDoesNotWriteAndOtherLines) {
   std::vector<std::uint8_t> custom(kItunesCustomRecordSize, 0x5A);
   std::vector<std::uint8_t> encoder(kItunesEncoderRecordSize, 0xA5);
-  ASSERT_TRUE(WritePrivateProfileStruct(kItunesPreferencesSection, kItunesCustomKey, custom.data(), custom.size(), path_));
-  ASSERT_TRUE(
-      WritePrivateProfileStruct(kItunesPreferencesSection, kItunesEncoderKey, encoder.data(), encoder.size(), path_));
+  ASSERT_TRUE(WritePrivateProfileStruct(kItunesPreferencesSection, kItunesCustomKey, custom.data(),
+                                        custom.size(), path_));
+  ASSERT_TRUE(WritePrivateProfileStruct(kItunesPreferencesSection, kItunesEncoderKey, encoder.data(),
+                                        encoder.size(), path_));
   ASSERT_TRUE(WritePrivateProfileString("Other", "Keep", "me", path_));
 
   job_.bitrateMode = kModeVbr;
@@ -98,7 +100,8 @@ TEST_F(ProfileStoreTest, ARecordOfAnotherSizeStartsFromZero) {
 
 TEST(ItunesRateFragments, EachIsTheBase64OfItsRecord) {
   for (const ItunesRateEntry& entry : ItunesRateFragments) {
-    const std::vector<std::uint8_t> record = test::CustomRecord(static_cast<std::uint32_t>(entry.kbps), 0, 0, 0, 0);
+    const std::vector<std::uint8_t> record =
+        test::CustomRecord(static_cast<std::uint32_t>(entry.kbps), 0, 0, 0, 0);
     EXPECT_EQ(test::Base64Encode(record).substr(5, 10), entry.fragment) << entry.kbps;
     char out[kItunesRateFragmentLength + 1];
     ItunesRateFragment(entry.kbps, out);

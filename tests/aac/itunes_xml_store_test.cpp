@@ -54,20 +54,41 @@ void PrintTo(const XmlEditCase& c, std::ostream* os) {
 const std::vector<std::uint8_t> kPrior = CustomRecord(256, 2, 48000, 16, 1);
 
 const XmlEditCase kXmlEditCases[] = {
-    {"CbrMono64IsDoubled", ItunesJob(kModeCbr, kChannelsMono, 64, 44100, 0), kPrior,
-     {64000, 128000, 1, 44100, 0, 0}, {{17, 'Q'}, {33, 'A'}, {27, 'A'}}},
-    {"VbrMono8NotInTableGives128", ItunesJob(kModeVbr, kChannelsMono, 8, 0, 0), kPrior,
-     {64000, 128000, 1, 0, 0, 1}, {{17, 'Q'}, {33, 'Q'}}},
-    {"CbrStereo320At48000", ItunesJob(kModeCbr, kChannelsStereo, 320, 48000, 0), kPrior,
-     {160000, 320000, 2, 48000, 0, 0}, {{17, 'g'}}},
-    {"AutoChannelsAutoRate", ItunesJob(kModeCbr, kChannelsAuto, 16, 0, 0), kPrior,
-     {8000, 16000, 0, 0, 0, 0}, {{17, 'A'}}},
-    {"OtherSampleRateKeepsTheStoredOne", ItunesJob(kModeCbr, kChannelsStereo, 128, 22050, 0), kPrior,
-     {64000, 128000, 2, 48000, 0, 0}, {}},
-    {"NoChannelCodeKeepsTheStoredOne", ItunesJob(kModeCbr, kChannelsNone, 128, 44100, 0), kPrior,
-     {64000, 128000, 2, 44100, 0, 0}, {}},
-    {"VoiceOnIs16", ItunesJob(kModeCbr, kChannelsStereo, 128, 44100, 1),
-     CustomRecord(128, 2, 44100, 0, 0), {64000, 128000, 2, 44100, 16, 0}, {{27, 'Q'}}},
+    {"CbrMono64IsDoubled",
+     ItunesJob(kModeCbr, kChannelsMono, 64, 44100, 0),
+     kPrior,
+     {64000, 128000, 1, 44100, 0, 0},
+     {{17, 'Q'}, {33, 'A'}, {27, 'A'}}},
+    {"VbrMono8NotInTableGives128",
+     ItunesJob(kModeVbr, kChannelsMono, 8, 0, 0),
+     kPrior,
+     {64000, 128000, 1, 0, 0, 1},
+     {{17, 'Q'}, {33, 'Q'}}},
+    {"CbrStereo320At48000",
+     ItunesJob(kModeCbr, kChannelsStereo, 320, 48000, 0),
+     kPrior,
+     {160000, 320000, 2, 48000, 0, 0},
+     {{17, 'g'}}},
+    {"AutoChannelsAutoRate",
+     ItunesJob(kModeCbr, kChannelsAuto, 16, 0, 0),
+     kPrior,
+     {8000, 16000, 0, 0, 0, 0},
+     {{17, 'A'}}},
+    {"OtherSampleRateKeepsTheStoredOne",
+     ItunesJob(kModeCbr, kChannelsStereo, 128, 22050, 0),
+     kPrior,
+     {64000, 128000, 2, 48000, 0, 0},
+     {}},
+    {"NoChannelCodeKeepsTheStoredOne",
+     ItunesJob(kModeCbr, kChannelsNone, 128, 44100, 0),
+     kPrior,
+     {64000, 128000, 2, 44100, 0, 0},
+     {}},
+    {"VoiceOnIs16",
+     ItunesJob(kModeCbr, kChannelsStereo, 128, 44100, 1),
+     CustomRecord(128, 2, 44100, 0, 0),
+     {64000, 128000, 2, 44100, 16, 0},
+     {{27, 'Q'}}},
 };
 
 class XmlEditTest : public ::testing::TestWithParam<XmlEditCase> {};
@@ -81,9 +102,11 @@ TEST_P(XmlEditTest, RecordsDecodeToTheJobsSetting) {
 
   const std::vector<std::uint8_t> custom = RecordIn(edit.text, kItunesCustomKey);
   ASSERT_EQ(custom.size(), kItunesCustomRecordSize);
-  for (std::size_t v = 0; v < 6; ++v) EXPECT_EQ(Uint32At(custom, 4 + 4 * v), c.values[v]) << "offset " << 4 + 4 * v;
+  for (std::size_t v = 0; v < 6; ++v)
+    EXPECT_EQ(Uint32At(custom, 4 + 4 * v), c.values[v]) << "offset " << 4 + 4 * v;
   const std::string line = FirstLineOf(edit.text, kItunesCustomKey);
-  for (const auto& [position, expected] : c.firstLineChars) EXPECT_EQ(line.at(position), expected) << position;
+  for (const auto& [position, expected] : c.firstLineChars)
+    EXPECT_EQ(line.at(position), expected) << position;
 
   const std::vector<std::uint8_t> encoder = RecordIn(edit.text, kItunesEncoderKey);
   ASSERT_EQ(encoder.size(), kItunesEncoderRecordSize);
@@ -122,7 +145,8 @@ TEST(XmlEdit, OtherLinesOfTheRecordsBecomeZeros) {
       EditItunesXmlText(PrefsWith(encoder, kPrior), ItunesJob(kModeCbr, kChannelsStereo, 128, 0, 0));
   const std::vector<std::uint8_t> written = RecordIn(edit.text, kItunesEncoderKey);
   ASSERT_EQ(written.size(), kItunesEncoderRecordSize);
-  EXPECT_EQ(std::count(written.begin() + 45, written.end(), 0), static_cast<long>(kItunesEncoderRecordSize - 45));
+  EXPECT_EQ(std::count(written.begin() + 45, written.end(), 0),
+            static_cast<long>(kItunesEncoderRecordSize - 45));
 }
 
 TEST(XmlEdit, WithoutEntriesBothGoRightAfterTheDictOfUserPreferences) {
@@ -155,16 +179,17 @@ TEST(XmlEdit, TheNewEntriesTextHasItsExactShape) {
   encoder.replace(6, 10, "ZDdXN0b20A");
   std::string expected = "\n\t\t<key>iTunes.exe:AAC Encoder</key>\n\t\t<data>\n\t\t" + encoder + "\n";
   for (int i = 0; i < 6; ++i) expected += "\t\t" + a60 + "\n";
-  expected += "\t\t" + std::string(34, 'A') + "==\n\t\t</data>\n\t\t<key>iTunes.exe:AAC Encoder:Custom</key>\n\t\t<data>\n\t\t" +
-              custom + "\n\t\t" + a60 + "\n\t\t" + std::string(14, 'A') + "==\n\t\t</data>\n";
+  expected += "\t\t" + std::string(34, 'A') +
+              "==\n\t\t</data>\n\t\t<key>iTunes.exe:AAC Encoder:Custom</key>\n\t\t<data>\n\t\t" + custom +
+              "\n\t\t" + a60 + "\n\t\t" + std::string(14, 'A') + "==\n\t\t</data>\n";
   const std::size_t at = edit.text.find("\n\t\t<key>iTunes.exe:AAC Encoder</key>");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(edit.text.substr(at, expected.size()), expected);
 }
 
 TEST(XmlEdit, AMissingCustomEntryIsWrittenFromZeros) {
-  const std::string prior = std::string(test::kPrefsStart) +
-                            test::DataElement(kItunesEncoderKey, kZeroEncoder) + test::kPrefsEnd;
+  const std::string prior =
+      std::string(test::kPrefsStart) + test::DataElement(kItunesEncoderKey, kZeroEncoder) + test::kPrefsEnd;
   const ItunesXmlEdit edit = EditItunesXmlText(prior, ItunesJob(kModeVbr, kChannelsStereo, 96, 48000, 0));
   ASSERT_EQ(edit.result, kOk);
   const std::vector<std::uint8_t> custom = RecordIn(edit.text, kItunesCustomKey);
@@ -197,13 +222,13 @@ std::string ShortCustomLine() {
 
 const BrokenCase kBrokenCases[] = {
     {"NoUserPreferences", Without(PrefsWith(kZeroEncoder, kPrior), "User Preferences")},
-    {"NoDictAfterUserPreferences",
-     std::string("<plist>\n<dict>\n<key>User Preferences</key>\n") + test::DataElement(kItunesEncoderKey, kZeroEncoder)},
-    {"CustomEntryWithoutData",
-     std::string(test::kPrefsStart) + test::DataElement(kItunesEncoderKey, kZeroEncoder) +
-         "\t\t<key>iTunes.exe:AAC Encoder:Custom</key>\n"},
-    {"EncoderEntryWithoutData", std::string(test::kPrefsStart) + "\t\t<key>iTunes.exe:AAC Encoder</key>\n" +
-                                    test::kPrefsEnd},
+    {"NoDictAfterUserPreferences", std::string("<plist>\n<dict>\n<key>User Preferences</key>\n") +
+                                       test::DataElement(kItunesEncoderKey, kZeroEncoder)},
+    {"CustomEntryWithoutData", std::string(test::kPrefsStart) +
+                                   test::DataElement(kItunesEncoderKey, kZeroEncoder) +
+                                   "\t\t<key>iTunes.exe:AAC Encoder:Custom</key>\n"},
+    {"EncoderEntryWithoutData",
+     std::string(test::kPrefsStart) + "\t\t<key>iTunes.exe:AAC Encoder</key>\n" + test::kPrefsEnd},
     {"CustomLineTooShort", ShortCustomLine()},
     {"Empty", ""},
 };
@@ -234,7 +259,8 @@ class XmlStoreFileTest : public ::testing::Test {
 };
 
 TEST_F(XmlStoreFileTest, AMissingFileAsksToStartItunes) {
-  EXPECT_EQ(EditItunesXmlStore(ItunesJob(kModeCbr, kChannelsMono, 64, 0, 0), path_, windows_), kStartItunesFirst);
+  EXPECT_EQ(EditItunesXmlStore(ItunesJob(kModeCbr, kChannelsMono, 64, 0, 0), path_, windows_),
+            kStartItunesFirst);
   EXPECT_FALSE(test::Exists(path_));
 }
 
@@ -266,7 +292,8 @@ TEST_F(XmlStoreFileTest, ABrokenFileIsKeptWhole) {
   const std::string broken = "<plist><dict>User Preferences</plist>";
   test::WriteFile(path_, broken);
   windows_.Add("iTunes", "iTunes", 4242);
-  EXPECT_EQ(EditItunesXmlStore(ItunesJob(kModeCbr, kChannelsMono, 64, 0, 0), path_, windows_), kItunesSetupError);
+  EXPECT_EQ(EditItunesXmlStore(ItunesJob(kModeCbr, kChannelsMono, 64, 0, 0), path_, windows_),
+            kItunesSetupError);
   EXPECT_EQ(test::ReadFile(path_), broken);
   EXPECT_TRUE(windows_.calls.empty());
 }
