@@ -237,6 +237,35 @@ TEST_F(ItunesAutomationTest, ItunesNamingTheJobsOwnInputIsNeitherCopiedNorDelete
   EXPECT_FALSE(Exists(job_.outputPath));
 }
 
+TEST_F(ItunesAutomationTest, ItunesNamingTheOriginalSourceLeavesItAlone) {
+  job_.sourceExt = "m4a";
+  const std::string original = job_.targetBase + ".m4a";
+  server_.script.trackFiles = {original};  // the fake writes the path as the content
+  job_.outputPath = job_.targetBase + ".mp4";
+  EXPECT_EQ(Convert(), kCopyError);
+  EXPECT_EQ(ReadFile(original), original);
+  EXPECT_FALSE(Exists(job_.outputPath));
+}
+
+// The result replaces a source of the same name only once iTunes' file is there whole.
+TEST_F(ItunesAutomationTest, AResultOverItsOwnSourceReplacesItOnlyOnSuccess) {
+  job_.sourceExt = "m4a";
+  job_.outputPath = job_.targetBase + ".m4a";
+  test::WriteFile(job_.outputPath, "the original");
+  server_.script.polls = {test::ItunesScript::Running()};
+  sleeper_.onSleep = [&](int) { std::remove(Track(1).c_str()); };
+  EXPECT_EQ(Convert(), kCopyError);
+  EXPECT_EQ(ReadFile(job_.outputPath), "the original");
+
+  test::FakeItunesServer server;
+  server.script.trackFiles = {Track(1)};
+  StepContext ctx{launcher_, settings_, state_, shutdown_, server, windows_, sleeper_};
+  sleeper_.onSleep = {};
+  EXPECT_EQ(ConvertWithItunes(job_, ctx), kOk);
+  EXPECT_EQ(ReadFile(job_.outputPath), Track(1));
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), (std::vector<std::string>{"Song 1.m4a", "Song 1.tmp.wav"}));
+}
+
 struct FailingCallCase {
   const char* object;
   int id;
