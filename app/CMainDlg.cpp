@@ -1,5 +1,6 @@
 #include "app/CMainDlg.h"
 
+#include "aac/ItunesAutomation.h"
 #include "app/BuildJob.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
@@ -59,7 +60,11 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       logList_(model()),
       jobQueue_(std::move(postToWorker)) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
-  panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher, nullptr, {}});
+  std::function<void(int)> setItunesPriority;
+  if (const WindowLookup* windows = services_.windows)
+    setItunesPriority = [windows](int index) { SetItunesPriority(*windows, index); };
+  panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher,
+                                            services_.itunesConverting, std::move(setItunesPriority)});
 }
 
 CMainDlg::~CMainDlg() {

@@ -3,6 +3,7 @@
 // and folders, the job queue, the result log, the system commands and destruction. It talks to
 // the outside only through the ports it is given, so the CLI and the Qt view each host it.
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "panel/WindowStatePort.h"
 #include "platform/FileVersion.h"
 #include "platform/Registry.h"
+#include "platform/WindowLookup.h"
 
 namespace tavrix {
 
@@ -65,6 +67,9 @@ struct MainDlgServices {
   ToolLauncher& launcher;
   const Registry& registry;
   const FileVersionReader& versions;
+  // iTunes while it converts: the worker's flag, and where its window is found.
+  const std::atomic<int>* itunesConverting = nullptr;
+  const WindowLookup* windows = nullptr;
 };
 
 class CMainDlg : public CDialog {

@@ -8,6 +8,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Utf8Prefix.h"
 
 namespace tavrix {
 namespace {
@@ -30,7 +31,12 @@ void ReadKey(Settings& s, const ProfileFile& profile, const SettingKey& k) {
       s.*k.intMember = profile.GetInt(kSettingsSection, k.key, k.defaultInt);
       break;
     case SettingKind::Text:
-      s.*k.textMember = profile.GetString(kSettingsSection, k.key, k.defaultText, k.size);
+      if (k.wholeCharacters)
+        StoreSettingCharacters(s.*k.textMember,
+                               profile.GetString(kSettingsSection, k.key, k.defaultText, std::string::npos),
+                               k.size);
+      else
+        s.*k.textMember = profile.GetString(kSettingsSection, k.key, k.defaultText, k.size);
       break;
     case SettingKind::IntAsText:
       s.*k.intMember = LeadingDigits(profile.GetString(kSettingsSection, k.key, k.defaultText, k.size));
@@ -47,6 +53,10 @@ void ReadKey(Settings& s, const ProfileFile& profile, const SettingKey& k) {
 
 void StoreSettingText(std::string& store, std::string_view text, std::size_t size) {
   store = std::string(text.substr(0, size == 0 ? 0 : size - 1));
+}
+
+void StoreSettingCharacters(std::string& store, std::string_view text, std::size_t size) {
+  store = Utf8Prefix(text, size == 0 ? 0 : size - 1);
 }
 
 void Settings::Load(const ProfileFile& profile) {
@@ -141,7 +151,7 @@ void Settings::SetMP4Ext(int value) {
 }
 
 void Settings::SetAzidGain(const std::string& value) {
-  StoreSettingText(AzidGain, value, kAzidGainSize);
+  StoreSettingCharacters(AzidGain, value, kAzidGainSize);
   tools_.SetAzidGain(AzidGain);
 }
 

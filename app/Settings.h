@@ -74,7 +74,7 @@ class Settings : public PanelSettings {
   void SetPriority(int value);
   void SetqFAAC(int value);
   void SetMP4Ext(int value);                   // also sets mp4Extension
-  void SetAzidGain(const std::string& value);  // cut to kAzidGainSize - 1 bytes
+  void SetAzidGain(const std::string& value);  // cut to kAzidGainSize - 1 whole characters
 
   // The keys the option panel does not use (the table gives the order they are read in). Type,
   // Channels, BR, UseSrcPath, Priority, Norm, Gain, Rcs and Path are also held by the main window,
@@ -112,5 +112,7 @@ class Settings : public PanelSettings {
 
 // Copies `text` into a text key's store of `size` bytes (at most size - 1 are kept).
 void StoreSettingText(std::string& store, std::string_view text, std::size_t size);
+// The same with the limit of size - 1 counted in whole characters.
+void StoreSettingCharacters(std::string& store, std::string_view text, std::size_t size);
 
 }  // namespace tavrix

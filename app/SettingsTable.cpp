@@ -104,7 +104,7 @@ constexpr SettingKey kReadOrder[] = {
     {"AACProfile", SettingKind::IntAsText, 9, "9", kAacProfileTextSize, &Settings::AACProfile, nullptr,
      "AAC encoder number (6 to 16)"},
     {"AzidGain", SettingKind::Text, 0, "", kAzidGainSize, nullptr, &Settings::AzidGain,
-     "gain option of the besweet decoder, at most 5 characters"},
+     "gain option of the besweet decoder, at most 5 characters", true},
     {"PosX", SettingKind::Position, 2, "", 0, &Settings::PosX, nullptr, "left edge of the window in pixels"},
     {"PosY", SettingKind::Position, 2, "", 0, &Settings::PosY, nullptr, "top edge of the window in pixels"},
     {"Path", SettingKind::Text, 0, "./", kPathTextSize, nullptr, &Settings::Path, "output folder"},

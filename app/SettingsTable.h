@@ -26,6 +26,8 @@ struct SettingKey {
   int Settings::*intMember;
   std::string Settings::*textMember;
   const char* meaning;  // short English description, for help texts
+  // Text: the limit of size - 1 counts whole characters rather than bytes.
+  bool wholeCharacters = false;
 };
 
 // Every key, in the order the settings file is read.

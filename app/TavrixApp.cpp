@@ -7,7 +7,7 @@ namespace tavrix {
 TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
     : ports_(ports),
       optionsFile_(std::move(optionsFile)),
-      productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_) {}
+      productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_, sleeper_) {}
 
 bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
   CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);
@@ -15,7 +15,8 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
     CMainDlg window(
         MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
                      ports_.windowState, ports_.tray, ports_.menus, windowPort_},
-        MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_},
+        MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_,
+                        &shutdown_.itunesConverting, &windows_},
         [&worker](std::unique_ptr<JobRecord> job) { worker.PostJob(std::move(job)); });
     runModal(window);
     window.OnDestroy();

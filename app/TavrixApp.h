@@ -19,6 +19,7 @@
 #include "platform/Automation.h"
 #include "platform/FileVersion.h"
 #include "platform/Registry.h"
+#include "platform/Sleeper.h"
 #include "platform/WindowLookup.h"
 #include "tools/ProductSteps.h"
 
@@ -75,6 +76,7 @@ class TavrixApp {
   SystemFileVersionReader systemVersions_;
   SystemAutomationServer automation_;
   SystemWindowLookup windows_;
+  SystemSleeper sleeper_;
   ProductSteps productSteps_;
   ConversionSteps* steps_ = &productSteps_;
   const Registry* registry_ = &systemRegistry_;

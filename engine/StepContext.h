@@ -4,6 +4,7 @@
 #include "engine/ToolSettings.h"
 #include "engine/WorkerState.h"
 #include "platform/Automation.h"
+#include "platform/Sleeper.h"
 #include "platform/WindowLookup.h"
 
 namespace tavrix {
@@ -15,6 +16,7 @@ struct StepContext {
   ShutdownState& shutdown;
   AutomationServer& automation;  // iTunes
   const WindowLookup& windows;   // the "iTunes" window
+  Sleeper& sleeper;              // the pauses of polling loops
 };
 
 }  // namespace tavrix

@@ -28,6 +28,8 @@ struct ShutdownState {
   std::atomic<bool> cancelReleased{false};
   // While 1 the wait for an iTunes conversion keeps polling; shutdown sets it to 0.
   std::atomic<int> itunesWaitEnabled{1};
+  // 1 while the worker waits for an iTunes conversion: a priority change then reaches iTunes too.
+  std::atomic<int> itunesConverting{0};
 };
 
 }  // namespace tavrix

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "res/AppIconPicture.h"
 #include "res/TrayPictures.h"
 
 namespace tavrix {
@@ -15,6 +16,7 @@ struct IconPicture {
 };
 
 constexpr IconPicture kIcons[] = {
+    {kAppIconId, kAppIconRows},
     {kIdleIconId, kIdleIconRows},
     {kFinishedIconId, kFinishedIconRows},
 };

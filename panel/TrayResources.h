@@ -1,12 +1,14 @@
 #pragma once
-// The icons and the bitmap of the notification-area icon, by resource id. Loading goes through an
-// interface so a test can make it fail; the program uses the built-in pictures of res/.
+// The icons and the bitmap of the notification-area icon, and the window's own icon, by resource
+// id. Loading goes through an interface so a test can make it fail; the program uses the built-in
+// pictures of res/.
 #include <memory>
 
 #include "panel/TrayIconImage.h"
 
 namespace tavrix {
 
+inline constexpr int kAppIconId = 128;          // the main window's own icon
 inline constexpr int kIdleIconId = 140;         // the logo
 inline constexpr int kFinishedIconId = 143;     // the logo with "ok"
 inline constexpr int kCountBackgroundId = 148;  // background of the number icon

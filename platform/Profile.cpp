@@ -195,7 +195,8 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int def) const {
   std::optional<std::string_view> value = FindValue(section, key);
-  if (!value) return def;
+  // An empty value reads as the default, as a missing key does.
+  if (!value || value->empty()) return def;
   std::string_view text = *value;
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

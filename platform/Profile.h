@@ -19,7 +19,8 @@ class ProfileFile {
   // result is cut to size-1 characters (size 0 gives an empty text).
   std::string GetString(std::string_view section, std::string_view key, std::string_view def,
                         std::size_t size) const;
-  // Leading decimal number with its sign; `def` when the key is missing, 0 when it has no number.
+  // Leading decimal number with its sign; `def` when the key is missing or its value empty, 0 when
+  // it has no number.
   int GetInt(std::string_view section, std::string_view key, int def) const;
   // Struct stored as hex bytes plus a checksum byte; false when missing, malformed, of another
   // size or with a wrong checksum.

@@ -128,7 +128,9 @@ void ParseAsfHeader(const ByteSource& file, TagSet& tagSet, WaveFormatBlock& for
   std::array<std::uint8_t, kAsfHeaderObjectSize> header{};
   if (!file.ReadAt(0, header) || !HasGuid(header, kAsfHeaderObject)) return;
   const auto objectCount = static_cast<std::int32_t>(LittleEndian(std::span(header).subspan(24, 4)));
-  const std::uint64_t limit = std::min(file.Size(), LittleEndian(std::span(header).subspan(16, 8)));
+  // The walk is bounded by the file and each object's own size; the header's size field is not
+  // trusted (a file whose field understates the header still has its tags read).
+  const std::uint64_t limit = file.Size();
 
   std::uint64_t p = kAsfHeaderObjectSize;
   for (std::int32_t i = 0; i < objectCount; ++i) {

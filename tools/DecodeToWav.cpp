@@ -4,11 +4,11 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
+#include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
-#include "tools/ToolRuns.h"
 
 namespace tavrix {
 

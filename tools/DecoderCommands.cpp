@@ -30,10 +30,6 @@ std::string BuildDtsdecCommand(const std::string& src) {
   return "dtsdec.exe -o wav " + Quoted(src);
 }
 
-std::string BuildAdtsExtractCommand(const std::string& adtsTarget, const std::string& mp4Input) {
-  return "faad.exe -a " + Quoted(adtsTarget) + " " + Quoted(mp4Input);
-}
-
 std::string BuildWavegainCommand(int gainDb, int dither, const std::string& wav) {
   return "wavegain.exe -t -r -g " + std::to_string(gainDb) + " -y -d " + std::to_string(dither) + " " +
          Quoted(wav);

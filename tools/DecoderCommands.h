@@ -45,9 +45,6 @@ std::string BuildWmadecCommand(const std::string& src, const WmadecOptions* opti
 // dtsdec writes a WAV stream to standard output.
 std::string BuildDtsdecCommand(const std::string& src);
 
-// faad's MP4-to-ADTS mode: first the ADTS file to write, then the MP4 file to read.
-std::string BuildAdtsExtractCommand(const std::string& adtsTarget, const std::string& mp4Input);
-
 // wavegain levels `wav` in place.
 std::string BuildWavegainCommand(int gainDb, int dither, const std::string& wav);
 

@@ -4,15 +4,15 @@
 #include <variant>
 
 #include "aac/BuildAacCommand.h"
+#include "aac/ExtractAdts.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/SourceSafeWrite.h"
+#include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/EncoderCommands.h"
-#include "tools/ExtractAdts.h"
 #include "tools/ReplayGain.h"
-#include "tools/SourceSafeWrite.h"
-#include "tools/ToolRuns.h"
 
 namespace tavrix {
 
@@ -114,15 +114,16 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
     DeleteFileAt(run.writePath);
     return result;
   }
-  if (!IsRegularFile(run.writePath)) return kNoResultFile;
-  if (!inPlace && !ReplaceFile(run.writePath, job.outputPath)) {
+  const bool extract = job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
+                       job.aacEncoderId <= kLastNeroEncoder;
+  if (!IsRegularFile(run.writePath)) {
+    // Nero's missing MP4 goes on to the extraction, whose input check reports it (1001012).
+    if (!extract || !inPlace) return kNoResultFile;
+  } else if (!inPlace && !ReplaceFile(run.writePath, job.outputPath)) {
     DeleteFileAt(run.writePath);
     return kCopyError;
   }
-  if (job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
-      job.aacEncoderId <= kLastNeroEncoder)
-    return ExtractAdts(job, ctx);
-  return kOk;
+  return extract ? ExtractAdts(job, ctx) : kOk;
 }
 
 }  // namespace

@@ -8,12 +8,13 @@ namespace tavrix {
 class ProductSteps : public ConversionSteps {
  public:
   ProductSteps(ToolLauncher& launcher, const ToolSettings& settings, ShutdownState& shutdown,
-               AutomationServer& automation, const WindowLookup& windows)
+               AutomationServer& automation, const WindowLookup& windows, Sleeper& sleeper)
       : launcher_(launcher),
         settings_(settings),
         shutdown_(shutdown),
         automation_(automation),
-        windows_(windows) {}
+        windows_(windows),
+        sleeper_(sleeper) {}
 
   int ReadSourceTags(const std::string& entryPath, WorkerState& state) override;
   int Decode(Decoder decoder, JobRecord& job, WorkerState& state) override;
@@ -22,7 +23,7 @@ class ProductSteps : public ConversionSteps {
 
  private:
   StepContext Context(WorkerState& state) {
-    return StepContext{launcher_, settings_, state, shutdown_, automation_, windows_};
+    return StepContext{launcher_, settings_, state, shutdown_, automation_, windows_, sleeper_};
   }
 
   ToolLauncher& launcher_;
@@ -30,6 +31,7 @@ class ProductSteps : public ConversionSteps {
   ShutdownState& shutdown_;
   AutomationServer& automation_;
   const WindowLookup& windows_;
+  Sleeper& sleeper_;
 };
 
 }  // namespace tavrix

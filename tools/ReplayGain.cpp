@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/ResultCodes.h"
+#include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tools/DecoderCommands.h"
-#include "tools/ToolRuns.h"
 
 namespace tavrix {
 

@@ -46,7 +46,7 @@ bool HasLocalFile(const QMimeData& data) {
 MainWindowView::MainWindowView(CMainDlg& window, QtPorts& ports)
     : DialogView(window), window_(window), ports_(ports) {
   setAcceptDrops((window.model().Template().styles & kDialogAcceptFiles) != 0);
-  if (auto picture = BuiltInTrayPictures().LoadIcon(kIdleIconId)) setWindowIcon(ToQIcon(*picture));
+  if (auto picture = BuiltInTrayPictures().LoadIcon(kAppIconId)) setWindowIcon(ToQIcon(*picture));
   ports_.windowState.Attach(this);
   ports_.placement.Attach(this);
   ports_.timer.SetTickHandler([this](unsigned id) { Act([&] { window_.OnTimer(id); }); });

@@ -2,6 +2,7 @@
 // A main window with every port recorded and the worker replaced by a list of posted jobs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ class MainWindowFixture : public ::testing::Test {
     if (!optionLines.empty()) WriteFile(dir / "tavrix.ini", "[Options]\n" + optionLines);
     window = std::make_unique<CMainDlg>(
         MainDlgPorts{messages, timer, browser, dialogs, placement, windowState, tray, menus, port},
-        MainDlgServices{settings, optionsFile, launcher, registry, versions},
+        MainDlgServices{settings, optionsFile, launcher, registry, versions, &itunesConverting, &windows},
         [this](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
     window->InitDialog();
   }
@@ -96,6 +97,8 @@ class MainWindowFixture : public ::testing::Test {
   ToolLauncher launcher{settings.tools()};
   FakeRegistry registry;
   FakeFileVersionReader versions;
+  std::atomic<int> itunesConverting{0};
+  FakeWindowLookup windows;
   std::vector<std::unique_ptr<JobRecord>> posted;
   std::size_t finished = 0;
   std::unique_ptr<CMainDlg> window;

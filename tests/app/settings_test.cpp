@@ -179,6 +179,11 @@ const LoadCase kLoadCases[] = {
     {"PosY=-1", "PosY", "2"},
     {"PosX=0", "PosX", "0"},
     {"AzidGain=12345678", "AzidGain", "12345"},  // cut to the 6-byte store
+    {"AzidGain=-3дБя", "AzidGain", "-3дБя"},    // five characters, whole
+    {"AzidGain=усиление", "AzidGain", "усиле"},
+    {"UseSrcPath=", "UseSrcPath", "1"},  // an empty number reads as the default
+    {"Priority=", "Priority", "1"},
+    {"Gain=  ", "Gain", "0"},
     {"AACProfile=x", "AACProfile", "0"},         // not a digit: the panel stays unconfigured
     {"AACProfile=20", "AACProfile", "20"},       // clamped later by the panel, not here
     {"AACProfile=12abc", "AACProfile", "12"},
@@ -266,6 +271,9 @@ TEST(Settings, SettersKeepTheWorkerInStep) {
   s.SetAzidGain("1234567");
   EXPECT_EQ(s.AzidGain, "12345");
   EXPECT_EQ(s.tools().AzidGain(), "12345");
+  s.SetAzidGain("-3 дБ больше");
+  EXPECT_EQ(s.AzidGain, "-3 дБ");
+  EXPECT_EQ(s.tools().AzidGain(), "-3 дБ");
   s.SetPriority(0);
   s.SetHidden(1);
   s.SetqFAAC(250);

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "aac/ExtractAdts.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
-#include "tools/ExtractAdts.h"
 
 namespace tavrix {
 namespace {

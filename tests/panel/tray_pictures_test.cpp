@@ -73,6 +73,23 @@ TEST(TrayPictures, CountBackgroundIsNearBlackAboveANavyAndWhiteLogo) {
     }
 }
 
+TEST(TrayPictures, TheWindowIconIsAPictureOfItsOwn) {
+  const auto app = BuiltInTrayPictures().LoadIcon(kAppIconId);
+  const auto idle = BuiltInTrayPictures().LoadIcon(kIdleIconId);
+  ASSERT_NE(app, nullptr);
+  ASSERT_NE(idle, nullptr);
+  int opaque = 0;
+  int differing = 0;
+  for (int y = 0; y < kTrayIconSize; ++y)
+    for (int x = 0; x < kTrayIconSize; ++x) {
+      opaque += app->Transparent(x, y) ? 0 : 1;
+      differing += app->Transparent(x, y) != idle->Transparent(x, y) ? 1 : 0;
+    }
+  // It fills its square, where the tray's idle logo keeps to the lower rows.
+  EXPECT_GT(opaque, kTrayIconSize * kTrayIconSize * 3 / 4);
+  EXPECT_GT(differing, kTrayIconSize * 4);
+}
+
 TEST(TrayPictures, UnknownIdsLoadNothing) {
   EXPECT_EQ(BuiltInTrayPictures().LoadIcon(kCountBackgroundId), nullptr);
   EXPECT_EQ(BuiltInTrayPictures().LoadBitmap(kIdleIconId), nullptr);

@@ -87,7 +87,7 @@ TEST_P(ProfileIntTest, ReadsLeadingSignedDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ProfileIntTest,
                          ::testing::Values(IntCase{"-5", -5}, IntCase{"12abc", 12}, IntCase{"abc", 0},
-                                           IntCase{"", 0}, IntCase{"+7", 7}, IntCase{"  42  ", 42},
+                                           IntCase{"", 77}, IntCase{"\"\"", 77}, IntCase{"  ", 77}, IntCase{"+7", 7}, IntCase{"  42  ", 42},
                                            IntCase{"\"15\"", 15}, IntCase{"-", 0}, IntCase{"- 3", 0},
                                            IntCase{"007", 7}, IntCase{"3.9", 3},
                                            IntCase{"99999999999999999999", INT_MAX},

@@ -3,6 +3,7 @@
 // state, and the system's automation server and window lookup (neither finds anything here).
 #include "engine/StepContext.h"
 #include "platform/Automation.h"
+#include "platform/Sleeper.h"
 #include "platform/WindowLookup.h"
 
 namespace tavrix::test {
@@ -16,7 +17,8 @@ class StepContextParts {
   ShutdownState shutdown_;
   SystemAutomationServer automation_;
   SystemWindowLookup windows_;
-  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_};
+  SystemSleeper sleeper_;
+  StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_, sleeper_};
 };
 
 }  // namespace tavrix::test

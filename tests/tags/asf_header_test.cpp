@@ -32,6 +32,14 @@ Bytes TitleOnly(std::u16string_view title) {
   return AsfContentDescription(AsfText(title), {}, {}, {});
 }
 
+// A header object whose size field counts only its own 30 bytes.
+Bytes UnderstatedHeader(const std::vector<Bytes>& objects) {
+  Bytes header = AsfHeader(objects);
+  const Bytes size = Le64(30);
+  std::copy(size.begin(), size.end(), header.begin() + 16);
+  return header;
+}
+
 const AsfCase kCases[] = {
     {"ContentDescriptionOnly",
      AsfHeader({AsfContentDescription(AsfText(u"T"), AsfText(u"A"), AsfText(u"C"), AsfText(u"D"))}),
@@ -91,10 +99,15 @@ const AsfCase kCases[] = {
      nullptr,
      Values{},
      {}},
-    {"ObjectsPastTheHeaderAreNotRead",
+    {"TheObjectCountAloneBoundsTheWalk",
      Cat({AsfHeader({TitleOnly(u"T")}, 2), AsfContentDescription(AsfText(u"X"), AsfText(u"A"), {}, {})}),
      nullptr,
-     Slots({{kTagTitle, "T"}}),
+     Slots({{kTagTitle, "X"}, {kTagArtist, "A"}}),
+     {}},
+    {"AnUnderstatedHeaderSizeKeepsItsTags",
+     UnderstatedHeader({TitleOnly(u"T"), AsfExtendedContent({{u"WM/Year", 0, AsfText(u"1999")}})}),
+     nullptr,
+     Slots({{kTagTitle, "T"}, {kTagYear, "1999"}}),
      {}},
     {"DescriptorCountLargerThanItsObject",
      AsfHeader({AsfObject(kAsfExtendedContentDescription, Cat({Le16(0xFFFF), Le16(16), AsfText(u"WM/Year"),

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "aac/ExtractAdts.h"
 #include "engine/OutputFormat.h"
 #include "platform/Paths.h"
 #include "tests/tools/ToolStepFixture.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
-#include "tools/ExtractAdts.h"
 #include "tools/ReplayGain.h"
 
 namespace tavrix {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -343,6 +345,55 @@ TEST_F(DecoderTest, WmaHeaderCountsTheSamplesTheToolWrote) {
   EXPECT_EQ(header.riffSize, 1'000'036u);
   EXPECT_EQ(header.dataSize, 1'000'000u);
   EXPECT_TRUE(file.compare(44, std::string::npos, samples) == 0);
+}
+
+// Points TMPDIR at a folder for the object's life.
+class TempFolderGuard {
+ public:
+  explicit TempFolderGuard(const std::string& folder) {
+    if (const char* previous = std::getenv("TMPDIR")) previous_ = previous;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TempFolderGuard() {
+    if (previous_) {
+      setenv("TMPDIR", previous_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+TEST_F(DecoderTest, WmaSamplesReachTheWavBehindItsHeaderThroughAPassingPipe) {
+  const std::string pipes = Folder("pipes");
+  MakeSource("wma", 10);
+  test::WriteFile(dir_ / "payload", std::string(300'000, 'p'));
+  Install("wmadec.exe", Script(kWma.writeScript, 0));
+  {
+    TempFolderGuard guard(pipes);
+    EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+  }
+
+  // The tool wrote into a FIFO, not into the WAV: the samples were written to disk once.
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(FolderPart(started_[0].stdoutFile), pipes + "/");
+  EXPECT_TRUE(test::ListFolder(pipes).empty());
+  const std::string file = ReadFile(tmp_);
+  ASSERT_EQ(file.size(), 300'044u);
+  EXPECT_EQ(ParseHeader(file).dataSize, 300'000u);
+}
+
+TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWavAndNoPipe) {
+  const std::string pipes = Folder("pipes");
+  MakeSource("wma", 10);
+  {
+    TempFolderGuard guard(pipes);
+    EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
+  }
+  EXPECT_FALSE(Exists(tmp_));
+  EXPECT_TRUE(test::ListFolder(pipes).empty());
 }
 
 }  // namespace

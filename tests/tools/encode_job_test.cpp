@@ -351,6 +351,31 @@ TEST_F(EncodeJobTest, OnlyNeroNumbersHaveTheirAacResultExtracted) {
   }
 }
 
+TEST_F(EncodeJobTest, NeroAacWithoutItsMp4IsTheExtractionsDecodeError) {
+  job_.formatId = kFormatAac;
+  job_.aacEncoderId = 12;
+  job_.bitrateMode = kModeCbr;
+  job_.neroBitrate = 64000;
+  Install("neroAacEnc.exe", "exit 0\n");
+  Install("faad.exe", "exit 0\n");
+
+  EXPECT_EQ(EncodeJob(job_, ctx_), kDecodeError);
+  EXPECT_EQ(job_.outputPath, dir_ / "out dir/Song 1.aac");
+  EXPECT_FALSE(Exists(job_.outputPath));
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].name, "faad.exe");
+}
+
+TEST_F(EncodeJobTest, NeroMp4WithoutItsFileIsNoResult) {
+  job_.formatId = kFormatMp4;
+  job_.aacEncoderId = 12;
+  job_.bitrateMode = kModeCbr;
+  job_.neroBitrate = 64000;
+  Install("neroAacEnc.exe", "exit 0\n");
+  EXPECT_EQ(EncodeJob(job_, ctx_), kNoResultFile);
+}
+
 TEST_F(EncodeJobTest, NeroMp4ResultIsKeptAsItIs) {
   job_.formatId = kFormatMp4;
   job_.aacEncoderId = 10;

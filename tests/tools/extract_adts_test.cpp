@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "aac/ExtractAdts.h"
 #include "engine/ResultCodes.h"
 #include "tests/tools/ToolStepFixture.h"
-#include "tools/ExtractAdts.h"
 
 namespace tavrix {
 namespace {

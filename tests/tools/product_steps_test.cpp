@@ -32,7 +32,7 @@ class ProductStepsTest : public test::ToolStepTest {
     return job;
   }
 
-  ProductSteps steps_{launcher_, settings_, shutdown_, automation_, windows_};
+  ProductSteps steps_{launcher_, settings_, shutdown_, automation_, windows_, sleeper_};
 };
 
 struct DecoderRoute {

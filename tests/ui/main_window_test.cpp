@@ -19,11 +19,13 @@
 #include "app/TavrixApp.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AdvancedDialogTemplate.h"
+#include "panel/TrayResources.h"
 #include "platform/Profile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/QtTestSupport.h"
 #include "ui/MainWindowView.h"
 #include "ui/RunTavrixWindow.h"
+#include "ui/TrayIconPicture.h"
 
 namespace tavrix {
 namespace {
@@ -123,6 +125,17 @@ TEST_F(MainWindowTest, ChoosingAFormatRebuildsThePanel) {
     QTest::keyClick(format, Qt::Key_Escape);  // the exchange on the way out takes the choice
   });
   EXPECT_EQ(Stored("Type"), "4");
+}
+
+TEST_F(MainWindowTest, TheWindowShowsItsOwnIconNotTheTrays) {
+  Run("", [](MainWindowView& view) {
+    const QImage shown = view.windowIcon().pixmap(kTrayIconSize, kTrayIconSize).toImage();
+    const QImage own = ToQImage(*BuiltInTrayPictures().LoadIcon(kAppIconId));
+    const QImage tray = ToQImage(*BuiltInTrayPictures().LoadIcon(kIdleIconId));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(shown.convertToFormat(QImage::Format_ARGB32), tray.convertToFormat(QImage::Format_ARGB32));
+    QTest::keyClick(&view, Qt::Key_Escape);
+  });
 }
 
 TEST_F(MainWindowTest, DroppedFilesAreLoggedAtOnceAndTheirResultsWhenTheWorkerIsDone) {

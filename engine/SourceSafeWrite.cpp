@@ -1,4 +1,4 @@
-#include "tools/SourceSafeWrite.h"
+#include "engine/SourceSafeWrite.h"
 
 #include "platform/Files.h"
 

@@ -1,16 +1,20 @@
-#include "tools/ExtractAdts.h"
+#include "aac/ExtractAdts.h"
 
 #include <optional>
 #include <string>
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
+#include "engine/SourceSafeWrite.h"
+#include "engine/ToolRuns.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
-#include "tools/DecoderCommands.h"
-#include "tools/SourceSafeWrite.h"
-#include "tools/ToolRuns.h"
 
 namespace tavrix {
+
+std::string BuildAdtsExtractCommand(const std::string& adtsTarget, const std::string& mp4Input) {
+  return "faad.exe -a " + Quoted(adtsTarget) + " " + Quoted(mp4Input);
+}
 
 int ExtractAdts(JobRecord& job, StepContext& ctx) {
   const std::string savedSource = job.sourcePath;

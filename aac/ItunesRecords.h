@@ -1,0 +1,32 @@
+#pragma once
+// iTunes' stored AAC encoder setting: the two records, where they live and the values the job
+// puts into them.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/JobRecord.h"
+
+namespace tavrix {
+
+inline constexpr const char* kItunesPreferencesSection = "User Preferences";
+inline constexpr const char* kItunesEncoderKey = "iTunes.exe:AAC Encoder";
+inline constexpr const char* kItunesCustomKey = "iTunes.exe:AAC Encoder:Custom";
+
+// Below the user profile folder.
+inline constexpr const char* kItunesProfileStorePath = "Application Data/Apple Computer/iTunes/itunes.pref";
+inline constexpr const char* kItunesXmlStorePath = "Application Data/Apple Computer/iTunes/iTunesPrefs.xml";
+
+// ItunesEncoderRecord and ItunesCustomRecord.
+inline constexpr std::size_t kItunesEncoderRecordSize = 340;
+inline constexpr std::size_t kItunesCustomRecordSize = 100;
+using ItunesEncoderRecord = std::array<std::uint8_t, kItunesEncoderRecordSize>;
+using ItunesCustomRecord = std::array<std::uint8_t, kItunesCustomRecordSize>;
+
+// Bytes 4 to 11 of the encoder record: the length-prefixed name "Custom" and a zero byte.
+inline constexpr std::array<std::uint8_t, 8> kItunesCustomName = {6, 'C', 'u', 's', 't', 'o', 'm', 0};
+
+// The bit rate in kbit/s: a CBR mono rate is doubled, a VBR one is not.
+int ItunesKbps(const JobRecord& job);
+
+}  // namespace tavrix
