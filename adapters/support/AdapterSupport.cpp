@@ -65,6 +65,22 @@ std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::st
   return pid;
 }
 
+// Creates a hidden file in `folder` exclusively and without following a link, so a tool told to
+// write there writes into our file. Empty when the folder refuses.
+std::string CreateHiddenFile(const std::string& folder, const std::string& ext) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = folder + ".tavrix-" + std::to_string(getpid()) + "-";
+  for (;;) {
+    std::string path = base + std::to_string(counter.fetch_add(1)) + (ext.empty() ? "" : "." + ext);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
+}
+
 }  // namespace
 
 std::string AdapterName(const char* argv0) {
@@ -137,25 +153,51 @@ int Fail(std::string_view adapter, std::string_view message, int status) {
 }
 
 StagedOutput::StagedOutput(std::string finalPath) : final_(std::move(finalPath)) {
-  static std::atomic<unsigned> counter{0};
-  // Hidden, and ending in the final name's extension so a tool that picks its format by the
-  // extension still does.
-  std::string base = FolderPart(final_) + ".tavrix-" + std::to_string(getpid()) + "-";
-  std::string ext = ExtensionOf(FileNamePart(final_));
-  for (;;) {
-    temp_ = base + std::to_string(counter.fetch_add(1)) + (ext.empty() ? "" : "." + ext);
-    // Created here, exclusively and without following a link, so the tool writes into our file.
-    int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      close(fd);
-      return;
-    }
-    if (errno != EEXIST) return;  // the tool's own open reports the folder's problem
-  }
+  // Ending in the final name's extension so a tool that picks its format by the extension still does.
+  temp_ = CreateHiddenFile(FolderPart(final_), ExtensionOf(FileNamePart(final_)));
 }
 
 StagedOutput::~StagedOutput() {
-  if (!committed_) unlink(temp_.c_str());
+  if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
+}
+
+std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  std::optional<std::string> program = args.empty() ? std::nullopt : FindRealTool(args[0]);
+  std::optional<pid_t> pid;
+  if (program) {
+    RunOptions options;
+    options.quiet = true;
+    options.stdoutFd = fds[1];
+    pid = Spawn(*program, args, options);
+  }
+  close(fds[1]);
+  CapturedRun run;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (!pid) return std::nullopt;
+  run.status = WaitFor(*pid);
+  return run;
+}
+
+std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args) {
+  std::optional<std::string> real = FindRealTool(adapter);
+  if (!real) return std::nullopt;
+  return PassThrough(*real, args);
+}
+
+ScratchFile::ScratchFile(const std::string& folder, const std::string& ext)
+    : path_(CreateHiddenFile(folder, ext)) {}
+
+ScratchFile::~ScratchFile() {
+  if (!path_.empty()) unlink(path_.c_str());
 }
 
 bool StagedOutput::Commit() {
