@@ -1,0 +1,44 @@
+#include "tests/adapters/AdapterRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "tests/support/TestSupport.h"
+
+namespace tavrix::test {
+
+AdapterResult RunAdapter(const std::string& name, const std::vector<std::string>& args,
+                         const std::string& folder, const std::string& path) {
+  const std::string program = std::string(TAVRIX_ADAPTERS_DIR) + "/" + name;
+  const std::string errFile = folder + "/adapter.err";
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    if (err < 0 || null < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    dup2(null, 1);
+    dup2(err, 2);
+    setenv("PATH", path.c_str(), 1);
+    execv(raw[0], raw.data());
+    _exit(126);
+  }
+  AdapterResult result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.err = ReadFile(errFile);
+  unlink(errFile.c_str());
+  return result;
+}
+
+}  // namespace tavrix::test
