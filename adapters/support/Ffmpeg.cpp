@@ -1,5 +1,6 @@
 #include "adapters/support/Ffmpeg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -63,13 +64,16 @@ std::string PcmCodecFor(const std::string& ffprobeOutput) {
     if (key == "bits_per_raw_sample") {
       rawBits = std::atoi(value.c_str());
     } else if (key == "sample_fmt") {
-      for (const SampleFormatBits& format : kSampleFormatBits)
-        if (value == format.name) formatBits = format.bits;
+      const auto format = std::find_if(kSampleFormatBits.begin(), kSampleFormatBits.end(),
+                                       [&value](const SampleFormatBits& f) { return value == f.name; });
+      if (format != kSampleFormatBits.end()) formatBits = format->bits;
     }
   }
-  for (int bits : {rawBits, formatBits})
-    for (const PcmCodec& pcm : kPcmCodecs)
-      if (pcm.bits == bits) return pcm.codec;
+  for (int bits : {rawBits, formatBits}) {
+    const auto pcm = std::find_if(kPcmCodecs.begin(), kPcmCodecs.end(),
+                                  [bits](const PcmCodec& codec) { return codec.bits == bits; });
+    if (pcm != kPcmCodecs.end()) return pcm->codec;
+  }
   return "pcm_s16le";
 }
 
