@@ -1,14 +1,16 @@
 #include "adapters/support/AdapterSupport.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -16,8 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-
-extern char** environ;
 
 namespace tavrix::adapters {
 
@@ -41,28 +41,95 @@ int WaitFor(pid_t pid) {
   return StatusOf(status);
 }
 
-// Starts `program` with `args`; nothing when it could not be started.
+// Starts `program` with `args`; nothing when it could not be started. The child ends with the
+// adapter (the launcher ends a tool with SIGKILL, which the adapter cannot pass on), so no
+// substitute writes on after the program gave up on it.
 std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::string>& args,
                            const RunOptions& options) {
-  std::vector<char*> argv;
   std::vector<std::string> store = args;
+  std::vector<char*> argv;
+  argv.reserve(store.size() + 1);
   for (auto& a : store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdinFd, 0);
-  if (options.quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  int errorPipe[2];
+  if (pipe2(errorPipe, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(kMissingToolStatus);
+    if (options.stdinFd >= 0) dup2(options.stdinFd, 0);
+    if (options.quiet) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    if (options.stdoutFd >= 0) dup2(options.stdoutFd, 1);
+    execv(program.c_str(), argv.data());
+    const int error = errno;
+    (void)!write(errorPipe[1], &error, sizeof error);
+    _exit(kMissingToolStatus);
   }
-  if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
-
-  pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
+  close(errorPipe[1]);
+  if (pid < 0) {
+    close(errorPipe[0]);
+    return std::nullopt;
+  }
+  int error = 0;
+  ssize_t n = 0;
+  while ((n = read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(errorPipe[0]);
+  if (n > 0) {
+    WaitFor(pid);
+    return std::nullopt;
+  }
   return pid;
+}
+
+// The temporary files alive now, removed by a signal that ends the adapter (SIGINT from the
+// terminal, SIGTERM, SIGHUP); only SIGKILL leaves them.
+constexpr std::size_t kTempSlots = 8;
+std::array<std::atomic<const char*>, kTempSlots> liveTemps{};
+
+extern "C" void RemoveTempsAndEnd(int signal) {
+  for (auto& slot : liveTemps)
+    if (const char* path = slot.load()) unlink(path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void CatchEndingSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // the caller wants this one ignored
+    struct sigaction action {};
+    action.sa_handler = RemoveTempsAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void RegisterTemp(const std::string& path) {
+  if (path.empty()) return;
+  CatchEndingSignals();
+  for (auto& slot : liveTemps) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path.c_str())) return;
+  }
+}
+
+void UnregisterTemp(const std::string& path) {
+  if (path.empty()) return;
+  for (auto& slot : liveTemps) {
+    const char* mine = path.c_str();
+    if (slot.compare_exchange_strong(mine, nullptr)) return;
+  }
 }
 
 // Creates a hidden file in `folder` exclusively and without following a link, so a tool told to
@@ -155,9 +222,11 @@ int Fail(std::string_view adapter, std::string_view message, int status) {
 StagedOutput::StagedOutput(std::string finalPath) : final_(std::move(finalPath)) {
   // Ending in the final name's extension so a tool that picks its format by the extension still does.
   temp_ = CreateHiddenFile(FolderPart(final_), ExtensionOf(FileNamePart(final_)));
+  RegisterTemp(temp_);
 }
 
 StagedOutput::~StagedOutput() {
+  UnregisterTemp(temp_);
   if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
 }
 
@@ -194,15 +263,24 @@ std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<
 }
 
 ScratchFile::ScratchFile(const std::string& folder, const std::string& ext)
-    : path_(CreateHiddenFile(folder, ext)) {}
+    : path_(CreateHiddenFile(folder, ext)) {
+  RegisterTemp(path_);
+}
 
 ScratchFile::~ScratchFile() {
+  UnregisterTemp(path_);
   if (!path_.empty()) unlink(path_.c_str());
+}
+
+void ScratchFile::Release() {
+  UnregisterTemp(path_);
+  path_.clear();
 }
 
 bool StagedOutput::Commit() {
   std::optional<std::uint64_t> size = FileSize(temp_);
   if (!size || *size == 0 || !ReplaceFile(temp_, final_)) return false;
+  UnregisterTemp(temp_);
   committed_ = true;
   return true;
 }

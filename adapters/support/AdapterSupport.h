@@ -53,6 +53,9 @@ std::optional<CapturedRun> CaptureTool(std::vector<std::string> args);
 // list: its exit status. Nothing when there is none and the adapter does the work itself.
 std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args);
 
+// Temporary files (ScratchFile, StagedOutput) are removed too when the adapter is ended by SIGINT,
+// SIGTERM or SIGHUP; every tool it starts is ended with it.
+
 // A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
 // dot; may be empty); removed when the object goes. Empty path when it could not be created.
 class ScratchFile {
@@ -63,7 +66,7 @@ class ScratchFile {
   ~ScratchFile();
   const std::string& Path() const { return path_; }
   // Keeps the file: the destructor leaves it.
-  void Release() { path_.clear(); }
+  void Release();
 
  private:
   std::string path_;

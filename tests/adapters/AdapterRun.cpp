@@ -11,13 +11,22 @@
 
 namespace tavrix::test {
 
-AdapterResult RunAdapter(const std::string& name, const std::vector<std::string>& args,
-                         const std::string& folder, const std::string& path) {
+namespace {
+
+std::string ErrFile(const std::string& folder) {
+  return folder + "/adapter.err";
+}
+
+}  // namespace
+
+pid_t StartAdapter(const std::string& name, const std::vector<std::string>& args, const std::string& folder,
+                   const std::string& path) {
   const std::string program = std::string(TAVRIX_ADAPTERS_DIR) + "/" + name;
-  const std::string errFile = folder + "/adapter.err";
+  const std::string errFile = ErrFile(folder);
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
+  raw.reserve(argv.size() + 1);
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
   const pid_t pid = fork();
@@ -31,14 +40,24 @@ AdapterResult RunAdapter(const std::string& name, const std::vector<std::string>
     execv(raw[0], raw.data());
     _exit(126);
   }
+  return pid;
+}
+
+AdapterResult WaitAdapter(pid_t pid, const std::string& folder) {
   AdapterResult result;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  result.err = ReadFile(errFile);
-  unlink(errFile.c_str());
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.err = ReadFile(ErrFile(folder));
+  unlink(ErrFile(folder).c_str());
   return result;
+}
+
+AdapterResult RunAdapter(const std::string& name, const std::vector<std::string>& args,
+                         const std::string& folder, const std::string& path) {
+  return WaitAdapter(StartAdapter(name, args, folder, path), folder);
 }
 
 }  // namespace tavrix::test

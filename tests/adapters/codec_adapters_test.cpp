@@ -3,9 +3,13 @@
 // with its Debian package named, and a result appears only when the substitute made it whole.
 // Every tool here is the fake tool; the real ones run in tests/e2e.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/adapters/AdapterRun.h"
@@ -240,6 +244,47 @@ TEST_F(CodecAdapterTest, MalformedArgumentListIsAUsageError) {
   for (const auto& [adapter, args] : rows) {
     const AdapterResult result = RunAdapter(adapter, args, Work(), Tools());
     EXPECT_EQ(result.status, 2) << adapter;
+  }
+}
+
+// Whether process `pid` has ended (gone, or a zombie nobody reaped yet).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string fields;
+  if (!std::getline(stat, fields)) return true;
+  const std::size_t close = fields.rfind(')');
+  return close != std::string::npos && close + 2 < fields.size() && fields[close + 2] == 'Z';
+}
+
+bool EndsSoon(pid_t pid) {
+  for (int i = 0; i < 500 && !Ended(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Ended(pid);
+}
+
+// The substitute writes its output and then hangs until the adapter is ended.
+TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  WriteFile(Out("a.ogg"), "the old result");
+  InstallFakeTool(Tools(), "oggenc", "write $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(Work() + "/tool.pid");
+    const pid_t adapter = StartAdapter("venc", {"-q4", src, Out("a.ogg")}, Work(), Tools());
+    ASSERT_GT(adapter, 0);
+    for (int i = 0; i < 500 && !Exists(Work() + "/tool.pid"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Exists(Work() + "/tool.pid"));
+    const pid_t tool = std::stoi(ReadFile(Work() + "/tool.pid"));
+    kill(adapter, signal);
+    const AdapterResult result = WaitAdapter(adapter, Work());
+    EXPECT_EQ(result.signal, signal);
+    EXPECT_TRUE(EndsSoon(tool));
+    EXPECT_EQ(ReadFile(Out("a.ogg")), "the old result");
+    // SIGKILL cannot be caught: only then the staged file stays behind.
+    if (signal != SIGKILL) {
+      EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+    }
   }
 }
 
