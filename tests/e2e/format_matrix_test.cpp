@@ -331,6 +331,70 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceToFlac, ::testing::ValuesIn(SourceCases(
                          });
 
 // ---------------------------------------------------------------------------------------------
+// The lossless formats there and back: the samples come back bit for bit, behind a plain header.
+
+// The bytes of a WAV's data chunk.
+std::string WavSamples(const std::string& wav) {
+  for (std::size_t at = 12; at + 8 <= wav.size();) {
+    const std::uint32_t size = static_cast<std::uint8_t>(wav[at + 4]) |
+                               static_cast<std::uint8_t>(wav[at + 5]) << 8 |
+                               static_cast<std::uint8_t>(wav[at + 6]) << 16 |
+                               static_cast<std::uint32_t>(static_cast<std::uint8_t>(wav[at + 7])) << 24;
+    if (wav.compare(at, 4, "data") == 0) return wav.substr(at + 8, size);
+    at += 8 + std::size_t{size} + (size & 1);
+  }
+  return {};
+}
+
+struct LosslessRow {
+  const char* name;
+  const char* type;
+  const char* ext;
+  Strings adapters;
+  Strings tools;
+  bool plainHeader;  // false: the decoder restores the source's own header (WavPack)
+};
+
+void PrintTo(const LosslessRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class LosslessRoundTrip : public FormatMatrix, public ::testing::WithParamInterface<LosslessRow> {};
+
+TEST_P(LosslessRoundTrip, GivesTheSamplesBack) {
+  const LosslessRow& row = GetParam();
+  if (!row.adapters.empty() && !AdapterBuilt(row.adapters)) GTEST_SKIP() << "adapter not built yet";
+  for (const std::string& tool : row.tools) TAVRIX_REQUIRE_TOOL(tool);
+
+  for (int bits : {16, 24}) {
+    SCOPED_TRACE(bits);
+    const std::string tone = ToneWav(bits);
+    const std::string wav = dir_ / "in dir/Tone 1.wav";
+    WriteFile(wav, tone);
+    const std::string encoded = std::string("Tone 1") + row.ext;
+    Convert(wav, {row.type}, encoded);
+    std::filesystem::remove(wav);
+    std::filesystem::rename(dir_ / ("out dir/" + encoded), dir_ / ("in dir/" + encoded));
+
+    Convert(dir_ / ("in dir/" + encoded), {"Type=10"}, "Tone 1.wav");
+    const std::string back = ReadFile(dir_ / "out dir/Tone 1.wav");
+    EXPECT_TRUE(WavSamples(back) == WavSamples(tone)) << WavSamples(back).size() << " bytes of samples";
+    if (row.plainHeader) {
+      EXPECT_EQ(back.substr(20, 2), std::string("\x01\x00", 2)) << "not a plain PCM header";
+    }
+    std::filesystem::remove(dir_ / ("in dir/" + encoded));
+    std::filesystem::remove(dir_ / "out dir/Tone 1.wav");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LosslessRoundTrip,
+    ::testing::Values(LosslessRow{"Tta", "Type=9", ".tta", {"ttaenc"}, kFfmpeg, true},
+                      LosslessRow{"Ape", "Type=2", ".ape", {"mac"}, {"jmac", "java", "ffmpeg"}, true},
+                      LosslessRow{"Wv", "Type=12", ".wv", {"wavpack", "wvunpack"}, {"wavpack"}, false}),
+    [](const ::testing::TestParamInfo<LosslessRow>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // WavPack both ways beside a file of the source's name in the other format: WavPack 5 given
 // the output name as a second file would have written over it.
 
