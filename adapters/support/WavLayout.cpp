@@ -77,13 +77,15 @@ std::optional<WavLayout> ReadWavLayout(const std::string& path) {
 }
 
 bool WritePlainPcm(const std::string& src, const WavLayout& layout, const std::string& dst) {
-  // Only whole frames, and no more than a 32-bit RIFF size can state.
+  // Only whole frames, and no more than a 32-bit RIFF size can state (with the pad byte an odd
+  // size needs).
   std::uint64_t bytes = layout.dataSize - layout.dataSize % layout.blockAlign;
-  constexpr std::uint64_t kMaxData = 0xFFFFFFFFull - 36;
+  constexpr std::uint64_t kMaxData = 0xFFFFFFFFull - 37;
   if (bytes > kMaxData) bytes = kMaxData - kMaxData % layout.blockAlign;
+  const bool pad = (bytes & 1) != 0;
 
   std::string header = "RIFF";
-  PutLe(header, static_cast<std::uint32_t>(36 + bytes), 4);
+  PutLe(header, static_cast<std::uint32_t>(36 + bytes + (pad ? 1 : 0)), 4);
   header += "WAVEfmt ";
   PutLe(header, 16, 4);
   PutLe(header, kWaveFormatPcm, 2);
@@ -107,6 +109,7 @@ bool WritePlainPcm(const std::string& src, const WavLayout& layout, const std::s
     out.write(buffer.data(), static_cast<std::streamsize>(n));
     bytes -= n;
   }
+  if (pad) out.put('\0');
   out.close();
   return bytes == 0 && !out.fail();
 }

@@ -148,6 +148,27 @@ TEST(WavLayout, ExtensibleBecomesAPlainCopyWithTheSameSamples) {
   }
 }
 
+TEST(WavLayout, OddSampleBytesGetThePadByte) {
+  test::TempDir dir;
+  // 24-bit mono, 3 frames: 9 bytes of samples.
+  std::string wav = "RIFF";
+  test::PutLe(wav, 4 + 8 + 16 + 8 + 10, 4);
+  wav += "WAVEfmt ";
+  test::PutLe(wav, 16, 4);
+  for (auto [v, size] : {std::pair{1, 2}, {1, 2}, {8000, 4}, {24000, 4}, {3, 2}, {24, 2}})
+    test::PutLe(wav, v, size);
+  wav += "data";
+  test::PutLe(wav, 9, 4);
+  wav += std::string("123456789", 9) + '\0';
+  const std::string src = dir / "odd.wav", dst = dir / "plain.wav";
+  test::WriteFile(src, wav);
+  const std::optional<WavLayout> layout = ReadWavLayout(src);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->Frames(), 3u);
+  ASSERT_TRUE(WritePlainPcm(src, *layout, dst));
+  EXPECT_EQ(test::ReadFile(dst), wav);
+}
+
 TEST(WavLayout, RefusesWhatIsNoIntegerPcmWav) {
   test::TempDir dir;
   const std::string path = dir / "x.wav";
