@@ -234,6 +234,7 @@ struct SourceRow {
   Strings sets;       // further settings
 };
 
+// OFR is routed too, but no free decoder exists: its failure is checked below.
 const std::vector<SourceRow>& SourceRows() {
   static const std::vector<SourceRow> rows = {
       {"Mp3", "mp3", Maker::Ffmpeg, {"-c:a", "libmp3lame", "-b:a", "128k"}, {}, {"lame"}, {}},
@@ -329,6 +330,22 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceToFlac, ::testing::ValuesIn(SourceCases(
                          [](const ::testing::TestParamInfo<const SourceRow*>& info) {
                            return std::string(info.param->name);
                          });
+
+// OptimFROG has no free encoder or decoder: both directions fail as a missing ofr, and nothing
+// is written.
+TEST_F(FormatMatrix, OptimFrogFailsAsAMissingTool) {
+  const std::string wav = dir_ / "in dir/Tone 1.wav", ofr = dir_ / "in dir/Tone 2.ofr";
+  WriteFile(wav, ToneWav(16));
+  WriteFile(ofr, "OFR not really");
+  for (const auto& [source, type] : {std::pair{wav, "Type=7"}, std::pair{ofr, "Type=3"}}) {
+    const Strings before = FilesIn(dir_ / "in dir");
+    const CliResult run = RunTavrixCli(dir_ / "work", CliArguments(dir_ / "out dir", {type}, source));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("[Ошибка: Не запустился ofr]"), std::string::npos) << run.out;
+    EXPECT_TRUE(FilesIn(dir_ / "out dir").empty());
+    EXPECT_EQ(FilesIn(dir_ / "in dir"), before);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The lossless formats there and back: the samples come back bit for bit, behind a plain header.
