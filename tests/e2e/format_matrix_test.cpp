@@ -83,11 +83,6 @@ Strings CliArguments(const std::string& out, const Strings& sets, const std::str
   return args;
 }
 
-// The files of a folder, hidden ones too.
-Strings FilesIn(const std::string& folder) {
-  return ListFolder(folder);
-}
-
 class FormatMatrix : public ::testing::Test {
  protected:
   FormatMatrix() {
@@ -100,19 +95,19 @@ class FormatMatrix : public ::testing::Test {
   // the result holds the source's bytes).
   void Convert(const std::string& source, const Strings& sets, const std::string& result,
                bool movesSource = false) {
-    Strings before = FilesIn(dir_ / "in dir");
+    Strings before = ListFolder(dir_ / "in dir");
     const std::string sourceBytes = ReadFile(source);
     const CliResult run = RunTavrixCli(dir_ / "work", CliArguments(dir_ / "out dir", sets, source));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("[Ok]"), std::string::npos) << run.out << run.err;
-    EXPECT_EQ(FilesIn(dir_ / "out dir"), Strings{result}) << run.err;
+    EXPECT_EQ(ListFolder(dir_ / "out dir"), Strings{result}) << run.err;
     if (movesSource) {
       std::erase(before, FileNamePart(source));
       EXPECT_EQ(ReadFile(dir_ / ("out dir/" + result)), sourceBytes);
     } else {
       EXPECT_EQ(ReadFile(source), sourceBytes);
     }
-    EXPECT_EQ(FilesIn(dir_ / "in dir"), before);
+    EXPECT_EQ(ListFolder(dir_ / "in dir"), before);
   }
 
   void ExpectTone(const std::string& path, int channels) {
@@ -338,12 +333,12 @@ TEST_F(FormatMatrix, OptimFrogFailsAsAMissingTool) {
   WriteFile(wav, ToneWav(16));
   WriteFile(ofr, "OFR not really");
   for (const auto& [source, type] : {std::pair{wav, "Type=7"}, std::pair{ofr, "Type=3"}}) {
-    const Strings before = FilesIn(dir_ / "in dir");
+    const Strings before = ListFolder(dir_ / "in dir");
     const CliResult run = RunTavrixCli(dir_ / "work", CliArguments(dir_ / "out dir", {type}, source));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("[Ошибка: Не запустился ofr]"), std::string::npos) << run.out;
-    EXPECT_TRUE(FilesIn(dir_ / "out dir").empty());
-    EXPECT_EQ(FilesIn(dir_ / "in dir"), before);
+    EXPECT_TRUE(ListFolder(dir_ / "out dir").empty());
+    EXPECT_EQ(ListFolder(dir_ / "in dir"), before);
   }
 }
 
