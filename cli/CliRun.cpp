@@ -5,6 +5,7 @@
 #include "app/TavrixApp.h"
 #include "cli/CliArguments.h"
 #include "cli/CliWake.h"
+#include "cli/MissingToolHint.h"
 #include "framework/MainDialogTemplate.h"
 #include "platform/Paths.h"
 
@@ -134,9 +135,13 @@ int RunCli(const std::vector<std::string>& args) {
   app.windowPort().SetWake([&wake] { wake.Wake(); });
 
   bool anyFailed = false;
+  MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
-    window.SetResultListener([&anyFailed](int code) { anyFailed = anyFailed || code != 0; });
+    window.SetResultListener([&anyFailed, &missingTools](int code) {
+      anyFailed = anyFailed || code != 0;
+      missingTools.Note(code);
+    });
     ending = RunWindow(window, arguments, app.windowPort(), wake);
     // A refused drop leaves the window open in the desktop program, and it cannot be closed until
     // the value is valid; so here nothing of the half-done exchange is written either.

@@ -27,10 +27,11 @@ tavrix_install() {
 tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl1-mesa-dev)
 tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
-# ffmpeg only makes the AAC, MP4 and DTS samples the decoder tests need.
+# The real tools the command lines run, and what the adapters hand their work to.
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
+tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]

@@ -1,14 +1,16 @@
 #include "adapters/support/AdapterSupport.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -16,8 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-
-extern char** environ;
 
 namespace tavrix::adapters {
 
@@ -41,28 +41,111 @@ int WaitFor(pid_t pid) {
   return StatusOf(status);
 }
 
-// Starts `program` with `args`; nothing when it could not be started.
+// Starts `program` with `args`; nothing when it could not be started. The child ends with the
+// adapter (the launcher ends a tool with SIGKILL, which the adapter cannot pass on), so no
+// substitute writes on after the program gave up on it.
 std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::string>& args,
                            const RunOptions& options) {
-  std::vector<char*> argv;
   std::vector<std::string> store = args;
+  std::vector<char*> argv;
+  argv.reserve(store.size() + 1);
   for (auto& a : store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdinFd, 0);
-  if (options.quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  int errorPipe[2];
+  if (pipe2(errorPipe, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(kMissingToolStatus);
+    if (options.stdinFd >= 0) dup2(options.stdinFd, 0);
+    if (options.quiet) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    if (options.stdoutFd >= 0) dup2(options.stdoutFd, 1);
+    execv(program.c_str(), argv.data());
+    const int error = errno;
+    (void)!write(errorPipe[1], &error, sizeof error);
+    _exit(kMissingToolStatus);
   }
-  if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
-
-  pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
+  close(errorPipe[1]);
+  if (pid < 0) {
+    close(errorPipe[0]);
+    return std::nullopt;
+  }
+  int error = 0;
+  ssize_t n = 0;
+  while ((n = read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(errorPipe[0]);
+  if (n > 0) {
+    WaitFor(pid);
+    return std::nullopt;
+  }
   return pid;
+}
+
+// The temporary files alive now, removed by a signal that ends the adapter (SIGINT from the
+// terminal, SIGTERM, SIGHUP); only SIGKILL leaves them.
+constexpr std::size_t kTempSlots = 8;
+std::array<std::atomic<const char*>, kTempSlots> liveTemps{};
+
+extern "C" void RemoveTempsAndEnd(int signal) {
+  for (auto& slot : liveTemps)
+    if (const char* path = slot.load()) unlink(path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void CatchEndingSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // the caller wants this one ignored
+    struct sigaction action {};
+    action.sa_handler = RemoveTempsAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void RegisterTemp(const std::string& path) {
+  if (path.empty()) return;
+  CatchEndingSignals();
+  for (auto& slot : liveTemps) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path.c_str())) return;
+  }
+}
+
+void UnregisterTemp(const std::string& path) {
+  if (path.empty()) return;
+  for (auto& slot : liveTemps) {
+    const char* mine = path.c_str();
+    if (slot.compare_exchange_strong(mine, nullptr)) return;
+  }
+}
+
+// Creates a hidden file in `folder` exclusively and without following a link, so a tool told to
+// write there writes into our file. Empty when the folder refuses.
+std::string CreateHiddenFile(const std::string& folder, const std::string& ext) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = folder + ".tavrix-" + std::to_string(getpid()) + "-";
+  for (;;) {
+    std::string path = base + std::to_string(counter.fetch_add(1)) + (ext.empty() ? "" : "." + ext);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
 }
 
 }  // namespace
@@ -137,30 +220,67 @@ int Fail(std::string_view adapter, std::string_view message, int status) {
 }
 
 StagedOutput::StagedOutput(std::string finalPath) : final_(std::move(finalPath)) {
-  static std::atomic<unsigned> counter{0};
-  // Hidden, and ending in the final name's extension so a tool that picks its format by the
-  // extension still does.
-  std::string base = FolderPart(final_) + ".tavrix-" + std::to_string(getpid()) + "-";
-  std::string ext = ExtensionOf(FileNamePart(final_));
-  for (;;) {
-    temp_ = base + std::to_string(counter.fetch_add(1)) + (ext.empty() ? "" : "." + ext);
-    // Created here, exclusively and without following a link, so the tool writes into our file.
-    int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      close(fd);
-      return;
-    }
-    if (errno != EEXIST) return;  // the tool's own open reports the folder's problem
-  }
+  // Ending in the final name's extension so a tool that picks its format by the extension still does.
+  temp_ = CreateHiddenFile(FolderPart(final_), ExtensionOf(FileNamePart(final_)));
+  RegisterTemp(temp_);
 }
 
 StagedOutput::~StagedOutput() {
-  if (!committed_) unlink(temp_.c_str());
+  UnregisterTemp(temp_);
+  if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
+}
+
+std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  std::optional<std::string> program = args.empty() ? std::nullopt : FindRealTool(args[0]);
+  std::optional<pid_t> pid;
+  if (program) {
+    RunOptions options;
+    options.quiet = true;
+    options.stdoutFd = fds[1];
+    pid = Spawn(*program, args, options);
+  }
+  close(fds[1]);
+  CapturedRun run;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (!pid) return std::nullopt;
+  run.status = WaitFor(*pid);
+  return run;
+}
+
+std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args) {
+  std::optional<std::string> real = FindRealTool(adapter);
+  if (!real) return std::nullopt;
+  return PassThrough(*real, args);
+}
+
+ScratchFile::ScratchFile(const std::string& folder, const std::string& ext)
+    : path_(CreateHiddenFile(folder, ext)) {
+  RegisterTemp(path_);
+}
+
+ScratchFile::~ScratchFile() {
+  UnregisterTemp(path_);
+  if (!path_.empty()) unlink(path_.c_str());
+}
+
+void ScratchFile::Release() {
+  UnregisterTemp(path_);
+  path_.clear();
 }
 
 bool StagedOutput::Commit() {
   std::optional<std::uint64_t> size = FileSize(temp_);
   if (!size || *size == 0 || !ReplaceFile(temp_, final_)) return false;
+  UnregisterTemp(temp_);
   committed_ = true;
   return true;
 }

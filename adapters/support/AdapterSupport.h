@@ -41,6 +41,37 @@ int MissingTool(std::string_view adapter, std::string_view tool, std::string_vie
 // Prints "<adapter>: <message>" on standard error and returns `status`.
 int Fail(std::string_view adapter, std::string_view message, int status = 1);
 
+// Runs a Debian tool like RunTool with its standard output captured (its standard error dropped);
+// nothing when the tool is not installed or could not be run.
+struct CapturedRun {
+  int status = 0;
+  std::string output;
+};
+std::optional<CapturedRun> CaptureTool(std::vector<std::string> args);
+
+// A real tool of the adapter's own name, if there is one, run with the adapter's whole argument
+// list: its exit status. Nothing when there is none and the adapter does the work itself.
+std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args);
+
+// Temporary files (ScratchFile, StagedOutput) are removed too when the adapter is ended by SIGINT,
+// SIGTERM or SIGHUP; every tool it starts is ended with it.
+
+// A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
+// dot; may be empty); removed when the object goes. Empty path when it could not be created.
+class ScratchFile {
+ public:
+  ScratchFile(const std::string& folder, const std::string& ext);
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile();
+  const std::string& Path() const { return path_; }
+  // Keeps the file: the destructor leaves it.
+  void Release();
+
+ private:
+  std::string path_;
+};
+
 // A result file written under a temporary name beside its final path and renamed over it only by
 // Commit; a StagedOutput that is not committed removes its temporary file.
 class StagedOutput {

@@ -47,7 +47,7 @@ struct Source {
   const char* extension;
   const char* style;  // how mutagen tags it
   Route route;
-  const char* waitsFor;       // a codec adapter the program needs for this source, not yet built
+  const char* needs;          // the codec adapter the program needs for this source
   const char* madeByAdapter;  // made by that adapter instead of a Debian tool
 };
 
@@ -68,7 +68,7 @@ struct Output {
   const char* name;
   const char* extension;
   std::vector<std::string> settings;  // --set values choosing it
-  const char* waitsFor;               // a codec adapter the program needs for it, not yet built
+  const char* needs;                  // the codec adapter the program needs for it
   std::vector<std::string> tools;     // Debian tools it needs
 };
 
@@ -102,12 +102,11 @@ std::vector<std::string> DecodersOf(const Source& s) {
   return {};
 }
 
-// Rows whose codec adapter is not in build/adapters yet are skipped, even under CI: those
-// adapters come with their own work, and the rows run as soon as they are there.
-#define SKIP_UNTIL_ADAPTER(name)                                                  \
-  do {                                                                            \
-    if ((name) != nullptr && !test::Exists(kAdapters + "/" + (name)))             \
-      GTEST_SKIP() << "waits for the " << (name) << " adapter in build/adapters"; \
+// The codec adapter a row needs must have been built with the rest.
+#define REQUIRE_ADAPTER(name)                                                              \
+  do {                                                                                     \
+    if ((name) != nullptr)                                                                 \
+      ASSERT_TRUE(test::Exists(kAdapters + "/" + (name))) << (name) << " adapter missing"; \
   } while (0)
 
 // Makes the tagged source `folder/x.<ext>`.
@@ -140,8 +139,8 @@ class TagMatrixTest : public ::testing::TestWithParam<std::tuple<Source, Output>
 
 TEST_P(TagMatrixTest, ResultCarriesTheSourcesSevenFields) {
   const auto& [source, output] = GetParam();
-  SKIP_UNTIL_ADAPTER(source.waitsFor);
-  SKIP_UNTIL_ADAPTER(output.waitsFor);
+  REQUIRE_ADAPTER(source.needs);
+  REQUIRE_ADAPTER(output.needs);
   TAVRIX_REQUIRE_MUTAGEN();
   if (source.madeByAdapter == nullptr) TAVRIX_REQUIRE_TOOL(test::EncoderFor(source.extension));
   for (const std::string& tool : DecodersOf(source)) TAVRIX_REQUIRE_TOOL(tool);

@@ -1,0 +1,125 @@
+#include "adapters/support/Ffmpeg.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+#include "adapters/support/AdapterSupport.h"
+#include "adapters/support/WavLayout.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace tavrix::adapters {
+
+namespace {
+
+constexpr const char* kFfmpegPackage = "ffmpeg";
+
+struct PcmCodec {
+  int bits;
+  const char* codec;
+};
+constexpr std::array<PcmCodec, 4> kPcmCodecs{{
+    {8, "pcm_u8"},
+    {16, "pcm_s16le"},
+    {24, "pcm_s24le"},
+    {32, "pcm_s32le"},
+}};
+
+struct SampleFormatBits {
+  const char* name;
+  int bits;
+};
+// ffmpeg's sample formats of the integer decoders, planar or not.
+constexpr std::array<SampleFormatBits, 6> kSampleFormatBits{{
+    {"u8", 8},
+    {"u8p", 8},
+    {"s16", 16},
+    {"s16p", 16},
+    {"s32", 32},
+    {"s32p", 32},
+}};
+
+std::vector<std::string> FfmpegStart(const std::string& src) {
+  return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", src, "-map", "0:a:0"};
+}
+
+void AppendBitExact(std::vector<std::string>& args) {
+  args.insert(args.end(), {"-fflags", "+bitexact", "-flags", "+bitexact"});
+}
+
+}  // namespace
+
+std::string PcmCodecFor(const std::string& ffprobeOutput) {
+  int rawBits = 0;
+  int formatBits = 0;
+  std::istringstream lines(ffprobeOutput);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (key == "bits_per_raw_sample") {
+      rawBits = std::atoi(value.c_str());
+    } else if (key == "sample_fmt") {
+      const auto format = std::find_if(kSampleFormatBits.begin(), kSampleFormatBits.end(),
+                                       [&value](const SampleFormatBits& f) { return value == f.name; });
+      if (format != kSampleFormatBits.end()) formatBits = format->bits;
+    }
+  }
+  for (int bits : {rawBits, formatBits}) {
+    const auto pcm = std::find_if(kPcmCodecs.begin(), kPcmCodecs.end(),
+                                  [bits](const PcmCodec& codec) { return codec.bits == bits; });
+    if (pcm != kPcmCodecs.end()) return pcm->codec;
+  }
+  return "pcm_s16le";
+}
+
+int FfmpegEncode(const std::string& adapter, const std::string& src, const std::string& dst,
+                 const std::vector<std::string>& codecArgs, const std::string& format) {
+  StagedOutput out(dst);
+  std::vector<std::string> args = FfmpegStart(src);
+  args.insert(args.end(), codecArgs.begin(), codecArgs.end());
+  AppendBitExact(args);
+  args.insert(args.end(), {"-f", format, out.TempPath()});
+  const std::optional<int> status = RunTool(args);
+  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (*status != 0) return *status;
+  if (!out.Commit()) return Fail(adapter, "ffmpeg wrote no output");
+  return 0;
+}
+
+int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst) {
+  const std::optional<CapturedRun> probe =
+      CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                   "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", src});
+  if (!probe) return MissingTool(adapter, "ffprobe", kFfmpegPackage);
+  if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src);
+
+  StagedOutput out(dst);
+  std::vector<std::string> args = FfmpegStart(src);
+  args.insert(args.end(), {"-c:a", PcmCodecFor(probe->output)});
+  AppendBitExact(args);
+  args.insert(args.end(), {"-f", "wav", out.TempPath()});
+  const std::optional<int> status = RunTool(args);
+  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (*status != 0) return *status;
+
+  const std::optional<WavLayout> layout = ReadWavLayout(out.TempPath());
+  if (!layout) return Fail(adapter, "ffmpeg wrote no PCM WAV");
+  if (layout->Extensible()) {
+    // ffmpeg marks every sample size above 16 bits extensible; the decoders it stands in for
+    // write plain PCM, which every encoder after them reads.
+    ScratchFile plain(FolderPart(dst), "wav");
+    if (plain.Path().empty() || !WritePlainPcm(out.TempPath(), *layout, plain.Path()) ||
+        !ReplaceFile(plain.Path(), out.TempPath()))
+      return Fail(adapter, "cannot rewrite the decoded WAV");
+    plain.Release();
+  }
+  if (!out.Commit()) return Fail(adapter, "ffmpeg wrote no output");
+  return 0;
+}
+
+}  // namespace tavrix::adapters

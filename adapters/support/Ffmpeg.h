@@ -1,0 +1,22 @@
+#pragma once
+// ffmpeg as the substitute of a codec tool: encoding a WAV into a format, and decoding a file to a
+// plain PCM WAV with the source's own sample size, each result appearing only when complete.
+#include <string>
+#include <vector>
+
+namespace tavrix::adapters {
+
+// Encodes `src` into `dst` with `codecArgs` (e.g. {"-c:a", "tta"}) and muxer `format`, bit-exact
+// (no encoder tags). Returns the adapter's exit status; names the package when ffmpeg is missing.
+int FfmpegEncode(const std::string& adapter, const std::string& src, const std::string& dst,
+                 const std::vector<std::string>& codecArgs, const std::string& format);
+
+// Decodes the first audio stream of `src` to `dst` as PCM of the source's bit depth (16 when it
+// has none), behind a plain PCM header. Returns the adapter's exit status.
+int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst);
+
+// The PCM codec of a source's sample size as ffprobe reports it ("bits_per_raw_sample=24",
+// "sample_fmt=s16" lines): pcm_u8, pcm_s16le, pcm_s24le or pcm_s32le.
+std::string PcmCodecFor(const std::string& ffprobeOutput);
+
+}  // namespace tavrix::adapters

@@ -1,0 +1,292 @@
+// The codec adapters as programs: a real tool of the adapter's name on PATH gets the program's
+// argument list (WavPack 5 with the output behind -o), a missing substitute is exit status 127
+// with its Debian package named, and a result appears only when the substitute made it whole.
+// Every tool here is the fake tool; the real ones run in tests/e2e.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/adapters/AdapterRun.h"
+#include "tests/adapters/WavBytes.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavrix::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+class CodecAdapterTest : public ::testing::Test {
+ protected:
+  CodecAdapterTest() {
+    std::filesystem::create_directories(dir_ / "tools");
+    std::filesystem::create_directories(dir_ / "work");
+    std::filesystem::create_directories(dir_ / "in dir");
+    std::filesystem::create_directories(dir_ / "out dir");
+  }
+  std::string Tools() const { return dir_ / "tools"; }
+  std::string Work() const { return dir_ / "work"; }
+  std::string In(const std::string& name) const { return dir_ / ("in dir/" + name); }
+  std::string Out(const std::string& name) const { return dir_ / ("out dir/" + name); }
+  // Hidden staging or scratch files the adapters may have left in a folder.
+  std::vector<std::string> Leftovers(const std::string& folder) const {
+    std::vector<std::string> found;
+    for (const std::string& name : ListFolder(folder))
+      if (name.starts_with(".tavrix-")) found.push_back(name);
+    return found;
+  }
+
+  TempDir dir_;
+};
+
+struct PassRow {
+  const char* adapter;
+  const char* tool;    // the real tool standing on PATH
+  const char* script;  // what it does
+  Args args;
+  std::vector<Args> runs;  // what the tool received, run by run
+};
+
+TEST_F(CodecAdapterTest, RealToolOfTheNameReceivesTheArgumentList) {
+  const std::string src = In("Tone 1.wav"), wv = In("Tone 1.wv"), ape = In("Tone 1.ape"),
+                    tta = In("Tone 1.tta"), tmp = Out("Tone 1.tmp.wav");
+  const std::vector<PassRow> rows = {
+      {"wavpack",
+       "wavpack",
+       "stdout wavpack 5.6.0\nexit 3",
+       {"-y", "-m", "-f", src, Out("Tone 1.wv")},
+       {{"--version"}, {"-y", "-m", "-f", src, "-o", Out("Tone 1.wv")}}},
+      {"wavpack",
+       "wavpack",
+       "stdout wavpack 4.80.0\nexit 3",
+       {"-y", "-m", "-hh", src, Out("Tone 1.wv")},
+       {{"--version"}, {"-y", "-m", "-hh", src, Out("Tone 1.wv")}}},
+      {"wvunpack",
+       "wvunpack",
+       "stdout wvunpack 5.6.0\nexit 3",
+       {"-y", wv, tmp},
+       {{"--version"}, {"-y", wv, "-o", tmp}}},
+      {"wvunpack",
+       "wvunpack",
+       "stdout wvunpack 4.60.1\nexit 3",
+       {"-y", wv, tmp},
+       {{"--version"}, {"-y", wv, tmp}}},
+      {"mpcenc",
+       "mpcenc",
+       "exit 3",
+       {"--overwrite", "--quality", "5.00", src, Out("Tone 1.mpc")},
+       {{"--overwrite", "--quality", "5.00", src, Out("Tone 1.mpc")}}},
+      {"mppenc",
+       "mppenc",
+       "exit 3",
+       {"--overwrite", "--quality", "10.00", src, Out("Tone 1.mpc")},
+       {{"--overwrite", "--quality", "10.00", src, Out("Tone 1.mpc")}}},
+      // No mppenc: mpcenc serves its line.
+      {"mppenc",
+       "mpcenc",
+       "exit 3",
+       {"--overwrite", "--quality", "0.00", src, Out("Tone 1.mpc")},
+       {{"--overwrite", "--quality", "0.00", src, Out("Tone 1.mpc")}}},
+      {"venc", "venc", "exit 3", {"-q-2", src, Out("Tone 1.ogg")}, {{"-q-2", src, Out("Tone 1.ogg")}}},
+      {"mac", "mac", "exit 3", {src, Out("Tone 1.ape"), "-c3000"}, {{src, Out("Tone 1.ape"), "-c3000"}}},
+      {"mac", "mac", "exit 3", {ape, tmp, "-d"}, {{ape, tmp, "-d"}}},
+      {"ttaenc",
+       "ttaenc",
+       "exit 3",
+       {"-e", src, "-o", Out("Tone 1.tta")},
+       {{"-e", src, "-o", Out("Tone 1.tta")}}},
+      {"ttaenc", "ttaenc", "exit 3", {"-d", tta, "-o", tmp}, {{"-d", tta, "-o", tmp}}},
+  };
+  for (const PassRow& row : rows) {
+    SCOPED_TRACE(std::string(row.adapter) + " " + row.args.front());
+    TempDir tools;
+    InstallFakeTool(tools.path(), row.tool, row.script);
+    const AdapterResult result = RunAdapter(row.adapter, row.args, Work(), tools.path());
+    EXPECT_EQ(result.status, 3) << result.err;
+    const std::vector<FakeRun> runs = ReadFakeRuns(tools.path());
+    ASSERT_EQ(runs.size(), row.runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].name, row.tool);
+      EXPECT_EQ(runs[i].args, row.runs[i]);
+      EXPECT_EQ(runs[i].workingFolder, Work());
+    }
+  }
+}
+
+struct MissingRow {
+  const char* adapter;
+  Args args;
+  const char* package;
+};
+
+TEST_F(CodecAdapterTest, MissingSubstituteIsNotStartedWithItsPackage) {
+  WriteFile(In("a.wav"), WavBytes(16, 100, false));
+  const std::vector<MissingRow> rows = {
+      {"wavpack", {"-y", "-m", "-f", In("a.wav"), Out("a.wv")}, "wavpack"},
+      {"wvunpack", {"-y", In("a.wv"), Out("a.wav")}, "wavpack"},
+      {"mpcenc", {"--overwrite", "--quality", "5.00", In("a.wav"), Out("a.mpc")}, "musepack-tools"},
+      {"mppenc", {"--overwrite", "--quality", "5.00", In("a.wav"), Out("a.mpc")}, "musepack-tools"},
+      {"venc", {"-q3", In("a.wav"), Out("a.ogg")}, "vorbis-tools"},
+      {"mac", {In("a.wav"), Out("a.ape"), "-c2000"}, "default-jre-headless"},
+      {"mac", {In("a.ape"), Out("a.wav"), "-d"}, "ffmpeg"},
+      {"ttaenc", {"-e", In("a.wav"), "-o", Out("a.tta")}, "ffmpeg"},
+      {"ttaenc", {"-d", In("a.tta"), "-o", Out("a.wav")}, "ffmpeg"},
+  };
+  for (const MissingRow& row : rows) {
+    SCOPED_TRACE(row.adapter);
+    const AdapterResult result = RunAdapter(row.adapter, row.args, Work(), Tools());
+    EXPECT_EQ(result.status, 127);
+    EXPECT_NE(result.err.find(std::string("Debian package ") + row.package), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+}
+
+TEST_F(CodecAdapterTest, JmacIsNeededOnceJavaIsThere) {
+  WriteFile(In("a.wav"), WavBytes(16, 100, false));
+  InstallFakeTool(Tools(), "java");
+  const AdapterResult result = RunAdapter("mac", {In("a.wav"), Out("a.ape"), "-c2000"}, Work(), Tools());
+  EXPECT_EQ(result.status, 127);
+  EXPECT_NE(result.err.find("Debian package libjmac-java"), std::string::npos) << result.err;
+}
+
+TEST_F(CodecAdapterTest, MpcencGetsAPlainCopyOfAnExtensibleSource) {
+  const std::string src = In("Tone 24.wav");
+  const std::string original = WavBytes(24, 500, true);
+  WriteFile(src, original);
+  InstallFakeTool(Tools(), "mpcenc", "copy $4 $CWD/seen.wav\nwrite $5 64");
+  const Args args{"--overwrite", "--quality", "5.00", src, Out("Tone 24.mpc")};
+  const AdapterResult result = RunAdapter("mpcenc", args, Work(), Tools());
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  const std::vector<FakeRun> runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].args.size(), 5u);
+  // Only the source changed: to a hidden copy beside the target.
+  EXPECT_EQ(Args(runs[0].args.begin(), runs[0].args.begin() + 3), Args(args.begin(), args.begin() + 3));
+  EXPECT_EQ(runs[0].args[4], args[4]);
+  EXPECT_TRUE(runs[0].args[3].starts_with(dir_ / "out dir/.tavrix-")) << runs[0].args[3];
+  const std::string seen = ReadFile(Work() + "/seen.wav");
+  EXPECT_EQ(seen.substr(20, 2), std::string("\x01\x00", 2));
+  EXPECT_EQ(SamplesOf(seen), SamplesOf(original));
+  EXPECT_EQ(ReadFile(src), original);
+  EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+}
+
+struct FailedRow {
+  const char* adapter;
+  Args args;
+  const char* tool;
+  const char* script;  // the substitute fails, or writes something that is no result
+  const char* target;
+};
+
+TEST_F(CodecAdapterTest, FailedSubstituteLeavesTheTargetAsItWas) {
+  WriteFile(In("a.wav"), WavBytes(16, 100, false));
+  WriteFile(In("a.tta"), std::string(300, 't'));
+  const std::vector<FailedRow> rows = {
+      {"venc", {"-q4", In("a.wav"), Out("a.ogg")}, "oggenc", "write $5 100\nexit 1", "a.ogg"},
+      {"venc", {"-q4", In("a.wav"), Out("a.ogg")}, "oggenc", "exit 0", "a.ogg"},  // nothing written
+      // jmac exits 0 on every error: what it leaves is no complete APE file.
+      {"mac", {In("a.wav"), Out("a.ape"), "-c2000"}, "jmac", "write $4 500", "a.ape"},
+      {"ttaenc", {"-e", In("a.wav"), "-o", Out("a.tta")}, "ffmpeg", "write $LAST 100\nexit 1", "a.tta"},
+      {"ttaenc", {"-d", In("a.tta"), "-o", Out("a.wav")}, "ffprobe", "exit 1", "a.wav"},
+  };
+  for (const FailedRow& row : rows) {
+    SCOPED_TRACE(std::string(row.adapter) + " " + row.script);
+    TempDir tools;
+    InstallFakeTool(tools.path(), "java");
+    InstallFakeTool(tools.path(), row.tool, row.script);
+    WriteFile(Out(row.target), "the old result");
+    const AdapterResult result = RunAdapter(row.adapter, row.args, Work(), tools.path());
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.status, 127);
+    EXPECT_EQ(ReadFile(Out(row.target)), "the old result");
+    EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+  }
+  EXPECT_EQ(ReadFile(In("a.wav")), WavBytes(16, 100, false));
+}
+
+TEST_F(CodecAdapterTest, OggencWritesTheTargetThroughAStagedName) {
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  InstallFakeTool(Tools(), "oggenc", "write $5 100");
+  const AdapterResult result = RunAdapter("venc", {"-q-2", src, Out("a.ogg")}, Work(), Tools());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<FakeRun> runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].args.size(), 6u);
+  EXPECT_EQ(Args(runs[0].args.begin(), runs[0].args.begin() + 4), (Args{"-Q", "-q", "-1", "-o"}));
+  EXPECT_NE(runs[0].args[4], Out("a.ogg"));
+  EXPECT_EQ(runs[0].args[5], src);
+  EXPECT_EQ(ReadFile(Out("a.ogg")).size(), 100u);
+  EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+}
+
+TEST_F(CodecAdapterTest, WavpackRefusesAFolderAsOutput) {
+  InstallFakeTool(Tools(), "wvunpack", "stdout wvunpack 5.6.0");
+  const AdapterResult result = RunAdapter("wvunpack", {"-y", In("a.wv"), dir_ / "out dir"}, Work(), Tools());
+  EXPECT_EQ(result.status, 2);
+  ASSERT_EQ(ReadFakeRuns(Tools()).size(), 1u);  // the version question only
+  EXPECT_TRUE(ListFolder(dir_ / "out dir").empty());
+}
+
+TEST_F(CodecAdapterTest, MalformedArgumentListIsAUsageError) {
+  const std::vector<std::pair<const char*, Args>> rows = {
+      {"venc", {"-q", "a.wav", "b.ogg"}},         {"venc", {"a.wav", "b.ogg"}},
+      {"mac", {"a.wav", "b.ape", "-c9000"}},      {"mac", {"a.wav", "b.ape"}},
+      {"ttaenc", {"-x", "a.wav", "-o", "b.tta"}}, {"ttaenc", {"-e", "a.wav", "b.tta"}},
+  };
+  for (const auto& [adapter, args] : rows) {
+    const AdapterResult result = RunAdapter(adapter, args, Work(), Tools());
+    EXPECT_EQ(result.status, 2) << adapter;
+  }
+}
+
+// Whether process `pid` has ended (gone, or a zombie nobody reaped yet).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string fields;
+  if (!std::getline(stat, fields)) return true;
+  const std::size_t close = fields.rfind(')');
+  return close != std::string::npos && close + 2 < fields.size() && fields[close + 2] == 'Z';
+}
+
+bool EndsSoon(pid_t pid) {
+  for (int i = 0; i < 500 && !Ended(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Ended(pid);
+}
+
+// The substitute writes its output and then hangs until the adapter is ended.
+TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  WriteFile(Out("a.ogg"), "the old result");
+  InstallFakeTool(Tools(), "oggenc", "write $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(Work() + "/tool.pid");
+    const pid_t adapter = StartAdapter("venc", {"-q4", src, Out("a.ogg")}, Work(), Tools());
+    ASSERT_GT(adapter, 0);
+    for (int i = 0; i < 500 && !Exists(Work() + "/tool.pid"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Exists(Work() + "/tool.pid"));
+    const pid_t tool = std::stoi(ReadFile(Work() + "/tool.pid"));
+    kill(adapter, signal);
+    const AdapterResult result = WaitAdapter(adapter, Work());
+    EXPECT_EQ(result.signal, signal);
+    EXPECT_TRUE(EndsSoon(tool));
+    EXPECT_EQ(ReadFile(Out("a.ogg")), "the old result");
+    // SIGKILL cannot be caught: only then the staged file stays behind.
+    if (signal != SIGKILL) {
+      EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrix::test
