@@ -189,7 +189,9 @@ class WavToFormat : public FormatMatrix, public ::testing::WithParamInterface<Ou
 
 TEST_P(WavToFormat, ResultPlaysAsAsked) {
   const OutputRow& row = *GetParam().row;
-  if (!row.adapters.empty()) ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  if (!row.adapters.empty()) {
+    ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  }
   for (const std::string& tool : row.tools) TAVRIX_REQUIRE_TOOL(tool);
   TAVRIX_REQUIRE_TOOL("ffprobe");
 
@@ -297,7 +299,9 @@ class SourceToFlac : public FormatMatrix, public ::testing::WithParamInterface<c
 
 TEST_P(SourceToFlac, IsRead) {
   const SourceRow& row = *GetParam();
-  if (!row.adapters.empty()) ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  if (!row.adapters.empty()) {
+    ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  }
   for (const std::string& tool : MakerTools(row.maker)) TAVRIX_REQUIRE_TOOL(tool);
   for (const std::string& tool : row.tools) TAVRIX_REQUIRE_TOOL(tool);
   TAVRIX_REQUIRE_TOOL("flac");
@@ -374,7 +378,9 @@ class LosslessRoundTrip : public FormatMatrix, public ::testing::WithParamInterf
 
 TEST_P(LosslessRoundTrip, GivesTheSamplesBack) {
   const LosslessRow& row = GetParam();
-  if (!row.adapters.empty()) ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  if (!row.adapters.empty()) {
+    ASSERT_TRUE(AdapterBuilt(row.adapters)) << "adapter missing from build/adapters";
+  }
   for (const std::string& tool : row.tools) TAVRIX_REQUIRE_TOOL(tool);
 
   for (int bits : {16, 24}) {

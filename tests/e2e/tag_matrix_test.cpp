@@ -105,8 +105,9 @@ std::vector<std::string> DecodersOf(const Source& s) {
 // The codec adapter a row needs must have been built with the rest.
 #define REQUIRE_ADAPTER(name)                                                              \
   do {                                                                                     \
-    if ((name) != nullptr)                                                                 \
+    if ((name) != nullptr) {                                                               \
       ASSERT_TRUE(test::Exists(kAdapters + "/" + (name))) << (name) << " adapter missing"; \
+    }                                                                                      \
   } while (0)
 
 // Makes the tagged source `folder/x.<ext>`.
