@@ -35,7 +35,7 @@ TEST(CliArgumentsTest, UsageErrors) {
       {"--set", "=1", "a.wav"},           // no key
       {"--set", "NoSuchKey=1", "a.wav"},  // unknown key
       {"--set", "Path=a\nb", "a.wav"},    // line break
-      {"--verbose", "a.wav"},             // unknown option
+      {"--loud", "a.wav"},                // unknown option
       {"--set=Type=1", "a.wav"},          // not the documented form
       {"-x", "a.wav"},
       {""},  // an empty path would be made the current folder

@@ -1,0 +1,192 @@
+// What tavrix-cli tells its user besides the log: refused --set values, the summary line, the
+// reason for a drop without a job, a settings file it cannot write, tool output and odd names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavrix {
+namespace {
+
+using test::ReadFakeRuns;
+using test::RunTavrixCli;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr const char* kFlacWrites = "write $LAST 4096\n";
+
+class CliReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "music");
+    WriteFile(dir / "tavrix.ini", "[Options]\nType=3\n");  // FLAC
+  }
+  std::string Source(const std::string& name) {
+    std::filesystem::create_directories(std::filesystem::path(dir / ("music/" + name)).parent_path());
+    WriteFile(dir / ("music/" + name), "RIFF....WAVE");
+    return "music/" + name;
+  }
+  void Flac(const std::string& script) { test::InstallFakeTool(dir.path(), "flac.exe", script); }
+
+  TempDir dir;
+};
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Each --set value the window's controls would not take is refused before anything runs: one
+// line on standard error naming the key, the value and what is allowed; status 2.
+TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
+  struct Case {
+    std::vector<std::string> sets;
+    const char* expected;  // the whole line after "tavrix-cli: "; empty: accepted
+  };
+  const Case cases[] = {
+      {{"Type=99"},
+       "Type=99 refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
+       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+      {{"Type=abc"},
+       "Type=abc refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 "
+       "OGG, "
+       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+      {{"Type=-1"},
+       "Type=-1 refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
+       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+      {{"Priority=7"}, "Priority=7 refused: Priority takes 0 to 2 (0 Низкая, 1 Средняя, 2 Высокая)"},
+      {{"Gain=13"}, "Gain=13 refused: Gain takes a whole number from -12 to 12"},
+      {{"Gain=-12"}, ""},
+      {{"FLAC=9"}, "FLAC=9 refused: FLAC takes 0 to 8 (0 0, 1 1, 2 2, 3 3, 4 4, 5 5, 6 6, 7 7, 8 8)"},
+      {{"FLAC=8"}, ""},
+      {{"Rcs=2"}, "Rcs=2 refused: Rcs takes 0 or 1"},
+      {{"NDB4=72"}, "NDB4=72 refused: NDB4 takes a whole number from 12 to 71"},
+      {{"qFAAC=9"}, "qFAAC=9 refused: qFAAC takes a whole number from 10 to 500"},
+      {{"AzidGain=123456"}, "AzidGain=123456 refused: AzidGain takes a text of at most 5 bytes"},
+      {{"WMATP=0123456789abcdef"}, "WMATP=0123456789abcdef refused: WMATP takes a text of at most 15 bytes"},
+      {{"AACProfile=5"}, nullptr},
+      {{"Norm=6"}, nullptr},
+      {{"MP3_CBR=18"}, nullptr},
+      {{"MP3_CBR=17"}, ""},
+      // A list follows the other settings: the iTunes mono list is shorter than the others.
+      {{"MP4CH=1", "iTunesVBR=15"}, nullptr},
+      {{"MP4CH=0", "iTunesVBR=18"}, ""},
+      {{"PosX=-100", "TLVBR=77"}, ""},
+      {{"Channels=2"}, nullptr},  // FLAC offers only "Auto"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sets));
+    Flac(kFlacWrites);
+    const std::string a = Source("a.wav");
+    std::vector<std::string> args;
+    for (const std::string& set : c.sets) args.insert(args.end(), {"--set", set});
+    args.push_back(a);
+    std::filesystem::remove(test::FakeLogPath(dir.path()));
+    const test::CliResult r = RunTavrixCli(dir.path(), args);
+    if (c.expected && *c.expected == '\0') {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+      EXPECT_EQ(r.err.rfind("tavrix-cli: " + c.sets.back(), 0), 0u) << r.err;
+      if (c.expected) EXPECT_EQ(r.err, std::string("tavrix-cli: ") + c.expected + "\n");
+      EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
+    }
+    std::filesystem::remove(dir / "music/a.flac");
+  }
+}
+
+TEST_F(CliReportTest, HelpShowsTheFormatIndexesAndTheChoicesOfEachListKey) {
+  const test::CliResult r = RunTavrixCli(dir.path(), {"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("0 AAC 1 MP4 2 APE 3 FLAC 4 MP2 5 MP3 6 MPC 7 OFR 8 OGG 9 TTA 10 WAV 11 WMA 12 WV\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  Priority     0 to 2 (0 Низкая, 1 Средняя, 2 Высокая)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  APE          0 to 4 (0 fast, 1 normal, 2 high, 3 extra high, 4 insane)\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("  --verbose "), std::string::npos);
+}
+
+TEST_F(CliReportTest, SummaryLineCountsConvertedFailedAndSkipped) {
+  struct Case {
+    const char* script;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {kFlacWrites, "tavrix-cli: 2 converted, 0 failed, 1 skipped in 0:0"},
+      {"exit 3\n", "tavrix-cli: 0 converted, 2 failed, 1 skipped in 0:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Flac(c.script);
+    const test::CliResult r =
+        RunTavrixCli(dir.path(), {Source("a.wav"), Source("b.wav"), Source("notes.txt")});
+    EXPECT_EQ(r.out.find("tavrix-cli"), std::string::npos);
+    EXPECT_EQ(r.err.rfind(c.summary, 0), 0u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    // Standard error is not a terminal here: no progress line.
+    EXPECT_EQ(r.err.find('\r'), std::string::npos);
+  }
+}
+
+TEST_F(CliReportTest, ShownToolsOutputReachesStandardErrorOnlyWithVerbose) {
+  Flac("stdout TOOL-OUT\nstderr TOOL-ERR\nwrite $LAST 4096\n");
+  test::CliResult r = RunTavrixCli(dir.path(), {Source("a.wav")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.find("TOOL-"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "a.wav\na.wav [Ok]\n");
+
+  r = RunTavrixCli(dir.path(), {"--verbose", Source("a.wav")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("TOOL-OUT"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("TOOL-ERR"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "a.wav\na.wav [Ok]\n");
+}
+
+TEST_F(CliReportTest, ADropWithoutAJobSaysWhy) {
+  Flac(kFlacWrites);
+  Source("album/cd1/one.wav");
+  Source("notes/readme.txt");
+  test::CliResult r = RunTavrixCli(dir.path(), {"music/album"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("tavrix-cli: no file to convert: " + (dir / "music/album") +
+                       " holds its files in sub-folders only; they are scanned with --set Rcs=1\n"),
+            std::string::npos)
+      << r.err;
+
+  r = RunTavrixCli(dir.path(), {"music/notes"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("tavrix-cli: no file to convert: " + (dir / "music/notes") +
+                       " holds no file of a type converted here (aac ac3"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
+}
+
+TEST_F(CliReportTest, SaveThatCannotWriteTheSettingsFileSaysWhyAndEndsWithStatusOne) {
+  Flac(kFlacWrites);
+  std::filesystem::remove(dir / "tavrix.ini");
+  std::filesystem::create_directories(dir / "tavrix.ini");  // cannot be replaced by a file
+  const test::CliResult r = RunTavrixCli(dir.path(), {"--save", "--set", "Type=3", Source("a.wav")});
+  EXPECT_EQ(r.out, "a.wav\na.wav [Ok]\n");
+  EXPECT_NE(r.err.find("tavrix-cli: cannot write ./tavrix.ini: Is a directory\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "tavrix.ini"));
+}
+
+TEST_F(CliReportTest, ANameWithControlCharactersIsPrintedEscapedOnOneLine) {
+  Flac(kFlacWrites);
+  const test::CliResult r = RunTavrixCli(dir.path(), {Source("a\nb\tc\x01.wav")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a\\nb\\tc\\x01.wav\na\\nb\\tc\\x01.wav [Ok]\n");
+  EXPECT_TRUE(test::Exists(dir / "music/a\nb\tc\x01.flac"));
+}
+
+}  // namespace
+}  // namespace tavrix
