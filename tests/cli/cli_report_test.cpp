@@ -188,5 +188,25 @@ TEST_F(CliReportTest, ANameWithControlCharactersIsPrintedEscapedOnOneLine) {
   EXPECT_TRUE(test::Exists(dir / "music/a\nb\tc\x01.flac"));
 }
 
+// A source whose temporary WAV name would pass the 255-byte name limit still converts: the tool
+// reads a shortened temporary name; the result keeps the source's full stem.
+TEST_F(CliReportTest, ALongNameConvertsThroughAShortenedTemporaryName) {
+  test::InstallFakeTool(dir.path(), "venc.exe", kFlacWrites);
+  const std::string stem(250, 'x');
+  const std::string source = Source(stem + ".wav");
+  const test::CliResult r = RunTavrixCli(dir.path(), {"--set", "Type=8", source});  // OGG
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, stem + ".wav\n" + stem + ".wav [Ok]\n");
+  const auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 1u);
+  const std::string temp = runs[0].args.at(1);
+  EXPECT_LE(std::filesystem::path(temp).filename().string().size(), 255u) << temp;
+  EXPECT_EQ(temp.substr(temp.size() - 8), ".tmp.wav");
+  EXPECT_FALSE(test::Exists(temp));
+  EXPECT_EQ(runs[0].args.at(2), dir / ("music/" + stem + ".ogg"));
+  EXPECT_TRUE(test::Exists(dir / ("music/" + stem + ".ogg")));
+  EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
+}
+
 }  // namespace
 }  // namespace tavrix
