@@ -28,6 +28,7 @@ tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-de
   qt6-base-dev libgl1-mesa-dev)
 # ffmpeg only makes the AAC, MP4 and DTS samples the decoder tests need.
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
+tavrix_tool_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]
