@@ -1,6 +1,7 @@
 #include "ui/ButtonControlViews.h"
 
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tavrix {
 
@@ -44,17 +45,17 @@ constexpr Arrow kArrows[] = {{Qt::UpArrow, 1}, {Qt::DownArrow, -1}};
 
 UpDownView::UpDownView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* parent)
     : ControlView(dialog, index, host, new QWidget(parent)) {
-  const QSize size = widget()->size();
-  const int half = size.height() / 2;
-  int top = 0;
+  // The two halves follow the control's size wherever the window places it.
+  auto* halves = new QVBoxLayout(widget());
+  halves->setContentsMargins(0, 0, 0, 0);
+  halves->setSpacing(0);
   for (const Arrow& arrow : kArrows) {
     auto* button = new QToolButton(widget());
     button->setArrowType(arrow.type);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    const int height = top == 0 ? half : size.height() - half;
-    button->setGeometry(0, top, size.width(), height);
-    top += height;
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    halves->addWidget(button);
     const int steps = arrow.steps;
     QObject::connect(button, &QToolButton::clicked, button, [this, steps] {
       User([this, steps](DialogModel& model) { model.UserSpin(id(), steps); });
