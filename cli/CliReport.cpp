@@ -65,27 +65,56 @@ std::size_t TerminalColumns() {
 }
 
 CliReport::CliReport(std::FILE* out, std::FILE* err, bool progressShown)
-    : out_(out), err_(err), progressShown_(progressShown) {}
+    : out_(out), err_(err), progressShown_(progressShown) {
+  if (progressShown_) ticker_ = std::thread([this] { Tick(); });
+}
+
+CliReport::~CliReport() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  stop_.notify_all();
+  if (ticker_.joinable()) ticker_.join();
+}
+
+void CliReport::Tick() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+    if (!drawn_) continue;
+    Clear();
+    Draw();
+  }
+}
+
+CliCounts CliReport::counts() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return counts_;
+}
 
 void CliReport::LogLine(const std::string& line) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   Clear();
   Write(out_, EscapeControlCharacters(line) + "\n");
   Draw();
 }
 
 void CliReport::CaptionChanged(const std::string& caption) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   current_ = caption == kDropPrompt ? std::string() : caption;
   Clear();
   Draw();
 }
 
 void CliReport::Queued(int pending) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   total_ = done_ + pending;
   Clear();
   Draw();
 }
 
 void CliReport::Finished(int code) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   ++done_;
   if (done_ > total_) total_ = done_;
   if (code == 0)
@@ -99,6 +128,7 @@ void CliReport::Finished(int code) {
 }
 
 void CliReport::PrintSummary() {
+  const std::lock_guard<std::mutex> lock(mutex_);
   Clear();
   counts_.skipped += total_ - done_;
   done_ = total_;

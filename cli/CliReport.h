@@ -4,8 +4,11 @@
 // left), and at the end one summary line. The log lines themselves go to standard output as the
 // window shows them, with control characters escaped.
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace tavrix {
 
@@ -25,8 +28,10 @@ std::string ClockText(std::chrono::seconds elapsed);
 
 class CliReport {
  public:
-  // The progress line is drawn only when `progressShown` (standard error is a terminal).
+  // The progress line is drawn only when `progressShown` (standard error is a terminal); it is
+  // then also redrawn every second, so the times move while one long file converts.
   CliReport(std::FILE* out, std::FILE* err, bool progressShown);
+  ~CliReport();
   CliReport(const CliReport&) = delete;
   CliReport& operator=(const CliReport&) = delete;
 
@@ -41,9 +46,11 @@ class CliReport {
   // Prints the summary line to `err`; jobs never finished count as skipped.
   void PrintSummary();
 
-  const CliCounts& counts() const { return counts_; }
+  CliCounts counts() const;
 
  private:
+  void Tick();
+  // With mutex_ held.
   void Clear();
   void Draw();
   std::chrono::seconds Elapsed() const;
@@ -57,6 +64,11 @@ class CliReport {
   std::string current_;
   CliCounts counts_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  mutable std::mutex mutex_;  // the ticker and the window thread both draw
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::thread ticker_;
 };
 
 // Whether standard error is a terminal, and its width in columns (0 when unknown).

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "cli/CliReport.h"
 #include "cli/CliSetChecks.h"
 #include "cli/PrintableText.h"
+#include "tests/support/TestSupport.h"
 
 namespace tavrix {
 namespace {
@@ -45,7 +47,7 @@ std::string ReadAll(std::FILE* f) {
   return text;
 }
 
-TEST(CliReportTest, TheProgressLineIsClearedBeforeEachLogLineAndDrawnAgainAfterIt) {
+TEST(CliProgressTest, TheProgressLineIsClearedBeforeEachLogLineAndDrawnAgainAfterIt) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
@@ -72,7 +74,7 @@ TEST(CliReportTest, TheProgressLineIsClearedBeforeEachLogLineAndDrawnAgainAfterI
   std::fclose(err);
 }
 
-TEST(CliReportTest, WithoutATerminalOnlyTheSummaryGoesToStandardError) {
+TEST(CliProgressTest, WithoutATerminalOnlyTheSummaryGoesToStandardError) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
@@ -85,6 +87,29 @@ TEST(CliReportTest, WithoutATerminalOnlyTheSummaryGoesToStandardError) {
     report.PrintSummary();
   }
   EXPECT_EQ(ReadAll(err), "tavrix-cli: 0 converted, 0 failed, 1 skipped in 0:00\n");
+  std::fclose(out);
+  std::fclose(err);
+}
+
+// While one file converts for long, the line is still redrawn, so its times move.
+TEST(CliProgressTest, OnATerminalTheProgressLineIsRedrawnWithoutEvents) {
+  test::TempDir dir;
+  std::FILE* out = std::fopen((dir / "out").c_str(), "w");
+  std::FILE* err = std::fopen((dir / "err").c_str(), "w");
+  ASSERT_TRUE(out && err);
+  {
+    CliReport report(out, err, true);
+    report.Queued(1);
+    report.CaptionChanged("long.wav");
+    const std::string once = test::ReadFile(dir / "err");
+    bool redrawn = false;
+    for (int i = 0; i < 200 && !redrawn; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      redrawn = test::ReadFile(dir / "err").size() > once.size();
+    }
+    EXPECT_TRUE(redrawn) << once;
+  }
+  EXPECT_NE(test::ReadFile(dir / "err").find("\r\033[K[0/1] long.wav  0:0"), std::string::npos);
   std::fclose(out);
   std::fclose(err);
 }

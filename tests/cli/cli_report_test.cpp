@@ -1,8 +1,13 @@
 // What tavrix-cli tells its user besides the log: refused --set values, the summary line, the
 // reason for a drop without a job, a settings file it cannot write, tool output and odd names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "tests/cli/CliProcess.h"
@@ -186,6 +191,62 @@ TEST_F(CliReportTest, ANameWithControlCharactersIsPrintedEscapedOnOneLine) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a\\nb\\tc\\x01.wav\na\\nb\\tc\\x01.wav [Ok]\n");
   EXPECT_TRUE(test::Exists(dir / "music/a\nb\tc\x01.flac"));
+}
+
+// Runs tavrix-cli in `folder` with standard error on a terminal (a pseudo-terminal the test
+// reads) and standard output in a file; returns what the terminal received.
+std::string RunOnATerminal(const std::string& folder, const std::vector<std::string>& args, int& status) {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+  std::vector<std::string> argv{TAVRIX_CLI};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  const std::string outFile = folder + "/cli.out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(slave, 2);
+    close(master);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  close(slave);
+  std::string seen;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      seen.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the child has closed its end
+    }
+  }
+  close(master);
+  int wait = 0;
+  waitpid(pid, &wait, 0);
+  status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  return seen;
+}
+
+TEST_F(CliReportTest, OnATerminalAProgressLineIsRedrawnInPlaceAndClearedForTheSummary) {
+  Flac(kFlacWrites);
+  int status = -1;
+  const std::string terminal = RunOnATerminal(dir.path(), {Source("a.wav"), Source("b.wav")}, status);
+  EXPECT_EQ(status, 0) << terminal;
+  EXPECT_NE(terminal.find("[0/2]"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("[1/2] "), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("\r\033[K"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("\r\033[Ktavrix-cli: 2 converted, 0 failed, 0 skipped in 0:0"), std::string::npos)
+      << terminal;
+  // The log on standard output is the window's, untouched by the progress line.
+  EXPECT_EQ(test::ReadFile(dir / "cli.out"), "a.wav\nb.wav\na.wav [Ok]\nb.wav [Ok]\n");
 }
 
 // A source whose temporary WAV name would pass the 255-byte name limit still converts: the tool
