@@ -21,7 +21,8 @@ DialogBaseUnits FontBaseUnits(const QFont& font) {
   const QFontMetrics metrics(font);
   const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   // The average of the 52 letters, rounded to whole pixels.
-  return DialogBaseUnits{static_cast<double>((letters / 26 + 1) / 2), static_cast<double>(metrics.height())};
+  const int average = (letters / 26 + 1) / 2;
+  return DialogBaseUnits{static_cast<double>(average), static_cast<double>(metrics.height())};
 }
 
 QRect ToPixels(const DialogRect& rect, const DialogBaseUnits& units) {
