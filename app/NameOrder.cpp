@@ -1,5 +1,6 @@
 #include "app/NameOrder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -19,7 +20,7 @@ char16_t UpperCase(char16_t c) {
 
 std::u16string UpperWide(std::string_view name) {
   std::u16string wide = ToWide(name, kCodePageUtf8);
-  for (char16_t& c : wide) c = UpperCase(c);
+  std::transform(wide.begin(), wide.end(), wide.begin(), UpperCase);
   return wide;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/PrintableText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavrix {
@@ -29,10 +30,9 @@ std::string EscapeControlCharacters(std::string_view text) {
       out += c;
       continue;
     }
-    const NamedEscape* named = nullptr;
-    for (const NamedEscape& e : kNamedEscapes)
-      if (e.byte == c) named = &e;
-    if (named) {
+    const auto named = std::find_if(kNamedEscapes.begin(), kNamedEscapes.end(),
+                                    [c](const NamedEscape& e) { return e.byte == c; });
+    if (named != kNamedEscapes.end()) {
       out += named->escape;
     } else {
       out += "\\x";
