@@ -365,12 +365,19 @@ TEST_F(MainWindowTest, F2OpensTheAdvancedDialogWhoseOkAppliesItsChoices) {
 TEST_F(MainWindowTest, F1OpensTheAboutDialogAndEscClosesIt) {
   Run("", [](MainWindowView& view) {
     QStringList labels;
-    const auto about = WhenDialog(QString::fromUtf8("О программе"), [&labels](DialogView& dialog) {
-      for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    bool logo = false;
+    const auto about = WhenDialog(QString::fromUtf8("О программе"), [&](DialogView& dialog) {
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->objectName() == "aboutIcon")
+          logo = !label->pixmap().isNull() && label->geometry().right() < dialog.width() / 4;
+        else
+          labels << label->text();
+      }
       QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QTest::keyClick(&view, Qt::Key_F1);
     EXPECT_EQ(labels, QStringList{"TAVRIX v2.4"});
+    EXPECT_TRUE(logo);  // the program's icon in the box's left part
     EXPECT_FALSE(view.dialog().Ended());
   });
 }
