@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/cli/CliProcess.h"
@@ -267,6 +269,49 @@ TEST_F(CliReportTest, ALongNameConvertsThroughAShortenedTemporaryName) {
   EXPECT_EQ(runs[0].args.at(2), dir / ("music/" + stem + ".ogg"));
   EXPECT_TRUE(test::Exists(dir / ("music/" + stem + ".ogg")));
   EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
+}
+
+// The same with the real tools: oggdec names its WAV after the (shortened) copy of the source,
+// and that is the name the encoder is given.
+TEST(CliLongNameRealToolsTest, ALongNamedOggBecomesAFlacOfItsLength) {
+  TAVRIX_REQUIRE_TOOL("sox");
+  TAVRIX_REQUIRE_TOOL("oggenc");
+  TAVRIX_REQUIRE_TOOL("oggdec");
+  TAVRIX_REQUIRE_TOOL("flac");
+  TAVRIX_REQUIRE_TOOL("ffprobe");
+  TempDir dir;
+  const std::string stem(250, 'y');
+  const std::string tone = dir / "tone.wav";
+  const std::string source = dir / (stem + ".ogg");
+  ASSERT_EQ(std::system(("sox -n -r 44100 -c 1 -b 16 '" + tone + "' synth 1 sine 440").c_str()), 0);
+  ASSERT_EQ(std::system(("oggenc -Q -o '" + source + "' '" + tone + "'").c_str()), 0);
+  const std::string sourceBytes = test::ReadFile(source);
+
+  const test::CliResult r = RunTavrixCli(dir.path(), {"--set", "Type=3", "--set", "Hidden=1", source});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, stem + ".ogg\n" + stem + ".ogg [Ok]\n");
+  const std::string result = dir / (stem + ".flac");
+  ASSERT_TRUE(test::Exists(result));
+  std::FILE* probe = popen(
+      ("ffprobe -v error -show_entries format=format_name,duration -of csv=p=0 '" + result + "'").c_str(),
+      "r");
+  ASSERT_NE(probe, nullptr);
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, probe) != nullptr;
+  pclose(probe);
+  ASSERT_TRUE(read);
+  const std::string probed = line;
+  EXPECT_EQ(probed.rfind("flac,", 0), 0u) << probed;
+  EXPECT_NEAR(std::stod(probed.substr(5)), 1.0, 0.05) << probed;
+  EXPECT_EQ(test::ReadFile(source), sourceBytes);
+  // Nothing temporary is left: the folder holds the tone, the source, the result and the logs.
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 5u);  // tone.wav, the .ogg, the .flac, cli.out, cli.err
 }
 
 }  // namespace
