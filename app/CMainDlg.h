@@ -106,6 +106,8 @@ class CMainDlg : public CDialog {
   const TrayIcon& tray() const { return tray_; }
   int pendingJobCount() const { return jobQueue_.pendingJobCount(); }
   bool recurseFolders() const { return recurseFolders_ != 0; }
+  // The settings file the window reads and writes.
+  const std::string& settingsPath() const { return services_.optionsFile.path(); }
   // Called after each result line with the job's code (the CLI's exit status).
   void SetResultListener(std::function<void(int code)> listener) { resultListener_ = std::move(listener); }
 

@@ -1,5 +1,7 @@
 #include "app/OptionsFile.h"
 
+#include <cerrno>
+
 namespace tavrix {
 
 void OptionsFile::Load(Settings& settings) const {
@@ -10,7 +12,10 @@ void OptionsFile::Load(Settings& settings) const {
 
 bool OptionsFile::Save(Settings& settings, std::optional<WindowPosition> window, MaximizedSize screen) const {
   if (!writeOnSave_) return true;
-  return settings.Save(path_, window, screen);
+  errno = 0;
+  const bool saved = settings.Save(path_, window, screen);
+  if (!saved) saveError_ = errno != 0 ? errno : EIO;
+  return saved;
 }
 
 }  // namespace tavrix

@@ -24,6 +24,8 @@ class OptionsFile {
   void Load(Settings& settings) const;
   // Writes every key (see Settings::Save); false when the file could not be written.
   bool Save(Settings& settings, std::optional<WindowPosition> window, MaximizedSize screen) const;
+  // The errno of the last Save that could not write the file; 0 when none failed.
+  int saveError() const { return saveError_; }
 
   const std::string& path() const { return path_; }
 
@@ -31,6 +33,7 @@ class OptionsFile {
   std::string path_;
   std::vector<std::pair<std::string, std::string>> overrides_;
   bool writeOnSave_ = true;
+  mutable int saveError_ = 0;
 };
 
 }  // namespace tavrix

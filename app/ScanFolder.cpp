@@ -1,9 +1,12 @@
 #include "app/ScanFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "app/NameOrder.h"
 #include "platform/Paths.h"
 
 namespace tavrix {
@@ -21,15 +24,27 @@ bool OnDescent(const std::vector<std::string>& descent, const std::string& folde
   return false;
 }
 
-void Scan(const std::string& folder, bool recurse, const std::function<void(const std::string&)>& buildJob,
-          std::vector<std::string>& descent) {
+// The entry names of a folder in name order; nothing when it cannot be listed.
+std::optional<std::vector<std::string>> ListInNameOrder(const std::string& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return;
-  descent.push_back(folder);
+  if (ec) return std::nullopt;
+  std::vector<std::string> names;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    const std::string name = it->path().filename().string();
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
+  return names;
+}
+
+void Scan(const std::string& folder, bool recurse, const std::function<void(const std::string&)>& buildJob,
+          std::vector<std::string>& descent) {
+  const std::optional<std::vector<std::string>> names = ListInNameOrder(folder);
+  if (!names) return;
+  descent.push_back(folder);
+  for (const std::string& name : *names) {
     const std::string path = PathAppend(folder, name);
     std::error_code statusError;
     const fs::file_status status = fs::status(path, statusError);

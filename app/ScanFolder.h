@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 20> kScanExtensions{
 
 bool IsScanExtension(std::string_view extension);
 
-// Lists `folder` in the order the file system returns its entries: a file with an accepted
+// Lists `folder` in name order (NameOrderLess): a file with an accepted
 // extension goes to `buildJob` (its full path), a sub-folder is scanned at once when `recurse`
 // is set (depth first). A folder that cannot be listed is skipped silently.
 void ScanFolder(const std::string& folder, bool recurse,

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "app/SettingsTable.h"
+#include "cli/CliSetChecks.h"
 
 namespace tavrix {
 namespace {
@@ -29,6 +30,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       parsed.deleteSource = true;
     } else if (arg == "--save") {
       parsed.save = true;
+    } else if (arg == "--verbose") {
+      parsed.verbose = true;
     } else if (arg == "--set") {
       if (i + 1 == args.size()) return Error("--set needs KEY=VALUE");
       const std::string& setting = args[++i];
@@ -50,7 +53,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
 }
 
 std::string CliUsageLine() {
-  return "usage: tavrix-cli [--set KEY=VALUE]... [--delete-source] [--save] PATH...";
+  return "usage: tavrix-cli [--set KEY=VALUE]... [--delete-source] [--save] [--verbose] PATH...";
 }
 
 std::string CliHelpText() {
@@ -61,6 +64,7 @@ std::string CliHelpText() {
       "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n"
       "  --delete-source   check \"Удалять исходник\": delete each source after its success\n"
       "  --save            write the settings to ./tavrix.ini at the end\n"
+      "  --verbose         pass the tools' own output to standard error\n"
       "  --                the arguments that follow are paths\n\n"
       "Exit status: 0 every file converted, 1 some file failed, 2 usage error or refused drop,\n"
       "130 interrupted.\n\n"
@@ -70,7 +74,7 @@ std::string CliHelpText() {
     if (name.size() < 12) name.resize(12, ' ');
     text += "  " + name + " " + key.meaning + " [" + SettingDefaultText(key) + "]\n";
   }
-  return text;
+  return text + "\n" + ListChoicesHelpText();
 }
 
 }  // namespace tavrix

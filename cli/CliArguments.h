@@ -1,5 +1,5 @@
 #pragma once
-// The command line of tavrix-cli: [--set KEY=VALUE]... [--delete-source] [--save] PATH...
+// The command line of tavrix-cli: [--set KEY=VALUE]... [--delete-source] [--save] [--verbose] PATH...
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@ struct CliArguments {
   bool deleteSource = false;
   bool save = false;
   bool help = false;
+  bool verbose = false;            // shown tools' own output to standard error
   std::vector<std::string> paths;  // as given
 };
 

@@ -1,13 +1,19 @@
 #include "cli/CliRun.h"
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/TavrixApp.h"
 #include "cli/CliArguments.h"
+#include "cli/CliReport.h"
+#include "cli/CliSetChecks.h"
 #include "cli/CliWake.h"
 #include "cli/MissingToolHint.h"
+#include "cli/NoJobReason.h"
 #include "framework/MainDialogTemplate.h"
 #include "platform/Paths.h"
+#include "platform/ToolOutput.h"
 
 namespace tavrix {
 namespace {
@@ -53,25 +59,28 @@ class NoWindowState final : public WindowStatePort {
   void SetForeground() override {}
 };
 
-// Prints every line added to the log, at the moment it is added.
+// Prints every line added to the log, at the moment it is added; the caption names the file
+// now converting.
 class LogPrinter final : public DialogObserver {
  public:
-  explicit LogPrinter(const DialogModel& dialog) : dialog_(dialog) {}
+  LogPrinter(const DialogModel& dialog, CliReport& report) : dialog_(dialog), report_(report) {}
   void DialogChanged(int id, DialogChange change, int index) override {
     if (id == kIdLogList && change == DialogChange::Items && index >= 0)
-      PrintLine(stdout, dialog_.GetLBText(kIdLogList, index));
+      report_.LogLine(dialog_.GetLBText(kIdLogList, index));
+    if (change == DialogChange::Caption) report_.CaptionChanged(dialog_.Caption());
   }
 
  private:
   const DialogModel& dialog_;
+  CliReport& report_;
 };
 
 enum class Ending { Finished, Refused, Interrupted };
 
 // The window thread's loop: handles the worker's messages until no job is pending or Ctrl-C.
-Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPort& port,
-                 const CliWake& wake) {
-  LogPrinter printer(window.model());
+Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPort& port, const CliWake& wake,
+                 CliReport& report) {
+  LogPrinter printer(window.model(), report);
   window.model().AddObserver(&printer);
   window.InitDialog();
   if (arguments.deleteSource) window.model().SetCheck(kIdDeleteSourceCheck, 1);
@@ -82,6 +91,10 @@ Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPo
   if (!window.OnDropFiles(drop)) {
     ending = Ending::Refused;
   } else {
+    report.Queued(window.pendingJobCount());
+    if (window.pendingJobCount() == 0)
+      for (const std::string& reason : NoJobReasons(drop, window.recurseFolders()))
+        PrintLine(stderr, "tavrix-cli: " + reason);
     for (;;) {
       if (CliWake::Interrupted()) {
         ending = Ending::Interrupted;
@@ -118,6 +131,12 @@ int RunCli(const std::vector<std::string>& args) {
   OptionsFile optionsFile(kSettingsFile);
   for (const auto& [key, value] : arguments.sets) optionsFile.Override(key, value);
   optionsFile.SetWriteOnSave(arguments.save);
+  if (const std::optional<std::string> refusal = RefusedSetValue(optionsFile, arguments.sets)) {
+    PrintLine(stderr, "tavrix-cli: " + *refusal);
+    return kCliUsageError;
+  }
+  SetShownToolOutputPassed(arguments.verbose);
+  CliReport report(stdout, stderr, StderrIsTerminal());
 
   StderrMessageBox messages;
   NoTimer timer;
@@ -138,11 +157,12 @@ int RunCli(const std::vector<std::string>& args) {
   MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
-    window.SetResultListener([&anyFailed, &missingTools](int code) {
+    window.SetResultListener([&anyFailed, &missingTools, &report](int code) {
       anyFailed = anyFailed || code != 0;
       missingTools.Note(code);
+      report.Finished(code);
     });
-    ending = RunWindow(window, arguments, app.windowPort(), wake);
+    ending = RunWindow(window, arguments, app.windowPort(), wake, report);
     // A refused drop leaves the window open in the desktop program, and it cannot be closed until
     // the value is valid; so here nothing of the half-done exchange is written either.
     if (ending == Ending::Refused) app.optionsFile().SetWriteOnSave(false);
@@ -150,6 +170,11 @@ int RunCli(const std::vector<std::string>& args) {
   if (!ran) {
     PrintLine(stderr, "tavrix-cli: the worker thread could not be started");
     return kCliSomeFailed;
+  }
+  if (ending != Ending::Refused) report.PrintSummary();
+  if (const int error = app.optionsFile().saveError(); error != 0) {
+    PrintLine(stderr, "tavrix-cli: cannot write " + app.optionsFile().path() + ": " + std::strerror(error));
+    if (ending == Ending::Finished) return kCliSomeFailed;
   }
   switch (ending) {
     case Ending::Refused:

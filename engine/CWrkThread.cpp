@@ -8,6 +8,7 @@
 
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/TempName.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -198,7 +199,7 @@ int CWrkThread::Route(JobRecord& job) {
     case RouteAction::EncodeDirect:
       return steps_.EncodeJob(job, state_);
     case RouteAction::CopyWav: {
-      const std::string copy = job.targetBase + ".tmp.wav";
+      const std::string copy = TempPathFor(job.targetBase, ".tmp.wav");
       if (!CopyFileOver(job.sourcePath, copy)) return kCopyError;
       job.sourcePath = copy;
       const int code = steps_.EncodeJob(job, state_);

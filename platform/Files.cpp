@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/NameLimit.h"
 #include "platform/Paths.h"
 
 namespace tavrix {
@@ -185,7 +186,13 @@ int CreateFileNoFollow(const std::string& path) {
 std::string SiblingTempName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   // Hidden and ending in digits, so no folder scan takes it for an audio file.
-  std::string base = FolderPart(path) + "." + FileNamePart(path) + "." + std::to_string(getpid()) + ".";
+  const std::string folder = FolderPart(path);
+  const std::string pid = std::to_string(getpid());
+  // Room for the dots, the process id and a counter of up to ten digits.
+  const std::size_t marks = 3 + pid.size() + 10;
+  const std::size_t limit = NameLimit(folder);
+  const std::string name = FitName(FileNamePart(path), limit > marks ? limit - marks : 0);
+  std::string base = folder + "." + name + "." + pid + ".";
   for (;;) {
     std::string name = base + std::to_string(counter.fetch_add(1));
     if (!FileExists(name)) return name;

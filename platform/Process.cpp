@@ -16,6 +16,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ToolOutput.h"
 
 extern char** environ;
 
@@ -169,7 +170,7 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const La
   } else {
     plan.stdinFd = fds.Keep(OpenCloExec("/dev/null", O_RDONLY));
     if (plan.stdinFd < 0) return std::nullopt;
-    if (options.show == ShowMode::Hidden) {
+    if (options.show == ShowMode::Hidden || !ShownToolOutputPassed()) {
       plan.stdoutFd = plan.stderrFd = fds.Keep(OpenCloExec("/dev/null", O_WRONLY));
       if (plan.stdoutFd < 0) return std::nullopt;
     } else {

@@ -32,6 +32,7 @@ tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
 tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter
+tavrix_tool_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]

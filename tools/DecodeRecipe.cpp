@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/TempName.h"
+
 namespace tavrix {
 
 std::optional<std::uint32_t> OpenSourceSize(const std::string& path) {
@@ -17,7 +19,7 @@ std::optional<std::uint32_t> OpenSourceSize(const std::string& path) {
 }
 
 std::string TempWavPath(const JobRecord& job) {
-  return job.targetBase + kTempWavSuffix;
+  return TempPathFor(job.targetBase, kTempWavSuffix);
 }
 
 }  // namespace tavrix

@@ -5,6 +5,7 @@
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolRuns.h"
+#include "engine/TempName.h"
 #include "platform/Files.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
@@ -121,7 +122,7 @@ int DecodeTta(JobRecord& job, StepContext& ctx) {
 int DecodeOgg(JobRecord& job, StepContext& ctx) {
   const std::optional<std::uint32_t> sourceSize = OpenSourceSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
-  const std::string copy = job.targetBase + kOggCopySuffix;
+  const std::string copy = TempPathFor(job.targetBase, kOggCopySuffix);
   if (!CopyFileOver(job.sourcePath, copy)) {
     DeleteFileAt(copy);
     return kCopyError;

@@ -1,6 +1,6 @@
 #include "ui/ButtonControlViews.h"
 
-#include <QToolButton>
+#include <QEvent>
 
 namespace tavrix {
 
@@ -38,28 +38,36 @@ struct Arrow {
   int steps;
 };
 
-constexpr Arrow kArrows[] = {{Qt::UpArrow, 1}, {Qt::DownArrow, -1}};
+constexpr std::array<Arrow, 2> kArrows{{{Qt::UpArrow, 1}, {Qt::DownArrow, -1}}};
 
 }  // namespace
 
 UpDownView::UpDownView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* parent)
     : ControlView(dialog, index, host, new QWidget(parent)) {
-  const QSize size = widget()->size();
-  const int half = size.height() / 2;
-  int top = 0;
-  for (const Arrow& arrow : kArrows) {
+  for (std::size_t i = 0; i < kArrows.size(); ++i) {
     auto* button = new QToolButton(widget());
-    button->setArrowType(arrow.type);
+    button->setArrowType(kArrows[i].type);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    const int height = top == 0 ? half : size.height() - half;
-    button->setGeometry(0, top, size.width(), height);
-    top += height;
-    const int steps = arrow.steps;
+    const int steps = kArrows[i].steps;
     QObject::connect(button, &QToolButton::clicked, button, [this, steps] {
       User([this, steps](DialogModel& model) { model.UserSpin(id(), steps); });
     });
+    halves_[i] = button;
   }
+  PlaceHalves();
+}
+
+bool UpDownView::FilterEvent(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::Resize) PlaceHalves();
+  return false;
+}
+
+void UpDownView::PlaceHalves() {
+  const QSize size = widget()->size();
+  const int half = size.height() / 2;
+  halves_[0]->setGeometry(0, 0, size.width(), half);
+  halves_[1]->setGeometry(0, half, size.width(), size.height() - half);
 }
 
 }  // namespace tavrix

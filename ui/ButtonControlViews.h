@@ -3,6 +3,8 @@
 // up-down control as a pair of arrow buttons.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QToolButton>
+#include <array>
 
 #include "ui/ControlView.h"
 
@@ -36,6 +38,13 @@ class UpDownView final : public ControlView {
 
  protected:
   void RedrawContent(DialogChange, int) override {}
+  // The two halves follow the control's size wherever the window places it.
+  bool FilterEvent(QObject* watched, QEvent* event) override;
+
+ private:
+  void PlaceHalves();
+
+  std::array<QToolButton*, 2> halves_{};  // owned by the widget
 };
 
 }  // namespace tavrix

@@ -3,16 +3,18 @@
 #include <QEvent>
 #include <QSignalBlocker>
 
-#include "ui/DialogUnits.h"
-
 namespace tavrix {
 
 ControlView::ControlView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* widget)
     : dialog_(dialog), host_(host), index_(index), widget_(widget) {
-  widget_->setGeometry(ControlPixels(control()));
+  Place();
   // Dropped files are the window's, wherever they land.
   widget_->setAcceptDrops(false);
   widget_->installEventFilter(this);
+}
+
+void ControlView::Place() {
+  widget_->setGeometry(host_.ControlGeometry(control()));
 }
 
 void ControlView::RedrawAll() {

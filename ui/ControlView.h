@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/DialogModel.h"
+#include "ui/DialogUnits.h"
 
 namespace tavrix {
 
@@ -18,6 +19,8 @@ class ControlHost {
   virtual void Act(const std::function<void()>& action) = 0;
   // The right button went down on the control (the event goes no further).
   virtual void ControlRightButtonDown(int id) = 0;
+  // Where the control's widget sits in the window.
+  virtual QRect ControlGeometry(const Control& control) const { return ControlPixels(control); }
 };
 
 class ControlView : public QObject {
@@ -29,6 +32,8 @@ class ControlView : public QObject {
   int id() const { return control().id; }
   QWidget* widget() const { return widget_; }
 
+  // Puts the widget where the host places the control.
+  void Place();
   // Draws the whole control from the model.
   void RedrawAll();
   // Draws what the model reports changed. Signals are blocked meanwhile, so nothing drawn

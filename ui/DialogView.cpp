@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/ControlViewFactory.h"
 #include "ui/DialogUnits.h"
+#include "ui/TextRoom.h"
 
 namespace tavrix {
 namespace {
@@ -27,13 +30,46 @@ DialogView::DialogView(CDialog& dialog, QWidget* parent) : QWidget(parent, Qt::W
   DialogModel& model = dialog_.model();
   const DialogTemplate& tmpl = model.Template();
   setFont(DialogFont(tmpl));
-  setFixedSize(DialogPixelSize(tmpl));
+  units_ = FontBaseUnits(font());
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   setWindowTitle(QString::fromStdString(model.Caption()));
   for (std::size_t i = 0; i < model.Controls().size(); ++i)
     controls_.push_back(MakeControlView(model, i, *this, this));
   for (const auto& control : controls_) control->RedrawAll();
   model.AddObserver(this);
+  FitTexts();
+}
+
+QRect DialogView::ControlGeometry(const Control& control) const {
+  return ControlPixels(control, units_);
+}
+
+QSize DialogView::LaidOutSize() const {
+  return DialogPixelSize(dialog_.model().Template(), units_);
+}
+
+void DialogView::FitTexts(const std::map<int, QStringList>& more) {
+  // A few rounds: rounding to whole pixels can leave a text a pixel short after the first.
+  for (int round = 0; round < 4; ++round) {
+    PlaceControls();
+    double factor = 1;
+    for (const auto& control : controls_) {
+      control->widget()->ensurePolished();
+      const auto texts = more.find(control->id());
+      factor = std::max(factor,
+                        WidthFactorToFit(*control->widget(), texts == more.end() || control->id() == kIdStatic
+                                                                 ? QStringList()
+                                                                 : texts->second));
+    }
+    if (factor <= 1) break;
+    // In eighths of a pixel, rounded up, so the next round does not fall short again.
+    units_.x = std::ceil(units_.x * factor * 8) / 8;
+  }
+  setFixedSize(LaidOutSize());
+}
+
+void DialogView::PlaceControls() {
+  for (const auto& control : controls_) control->Place();
 }
 
 DialogView::~DialogView() {

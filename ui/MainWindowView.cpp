@@ -1,11 +1,17 @@
 #include "ui/MainWindowView.h"
 
+#include <QFontDatabase>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "framework/MainDialogTemplate.h"
+#include "panel/PanelTexts.h"
 #include "panel/TrayMinimize.h"
 #include "panel/TrayResources.h"
 #include "ui/TrayIconPicture.h"
@@ -41,10 +47,56 @@ bool HasLocalFile(const QMimeData& data) {
   return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
+// An icon and three buttons, each about as wide as the title bar is high.
+constexpr int kTitleBarButtons = 4;
+
+// The texts the option panel can give each control, measured before any is shown.
+std::map<int, QStringList> PanelTexts() {
+  static const std::map<int, QStringList> texts = [] {
+    std::map<int, QStringList> byId;
+    for (const auto& [id, list] : EveryPanelText())
+      for (const std::string& text : list) byId[id] << QString::fromStdString(text);
+    return byId;
+  }();
+  return texts;
+}
+
 }  // namespace
+
+QRect MainWindowView::ControlGeometry(const Control& control) const {
+  QRect rect = DialogView::ControlGeometry(control);
+  if (laidOut_.isEmpty()) return rect;
+  const QSize growth = size() - laidOut_;
+  if (control.id == kIdLogList) return rect.adjusted(0, 0, growth.width(), growth.height());
+  // The frame of the option area spans the window as the log does.
+  if (control.kind == ControlKind::GroupBox) rect.adjust(0, 0, growth.width(), 0);
+  return rect.translated(0, growth.height());
+}
+
+void MainWindowView::RestoreSize(QSize stored) {
+  QSize size = stored.expandedTo(laidOut_);
+  if (const QScreen* shown = screen())
+    size = size.boundedTo(shown->availableGeometry().size()).expandedTo(laidOut_);
+  resize(size);
+}
+
+void MainWindowView::resizeEvent(QResizeEvent* event) {
+  DialogView::resizeEvent(event);
+  PlaceControls();
+}
 
 MainWindowView::MainWindowView(CMainDlg& window, QtPorts& ports)
     : DialogView(window), window_(window), ports_(ports) {
+  FitTexts(PanelTexts());
+  laidOut_ = LaidOutSize();
+  setMinimumSize(laidOut_);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // Wide enough for the title beside the title bar's icon and buttons.
+  const QFontMetrics titleMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  const int titleWidth = titleMetrics.horizontalAdvance(windowTitle()) +
+                         kTitleBarButtons * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  opening_ = QSize(std::max(laidOut_.width(), titleWidth), laidOut_.height());
+  resize(opening_);
   setAcceptDrops((window.model().Template().styles & kDialogAcceptFiles) != 0);
   if (auto picture = BuiltInTrayPictures().LoadIcon(kAppIconId)) setWindowIcon(ToQIcon(*picture));
   ports_.windowState.Attach(this);

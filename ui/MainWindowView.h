@@ -18,6 +18,17 @@ class MainWindowView final : public DialogView {
 
   CMainDlg& mainDialog() { return window_; }
 
+  // The log list grows with the window; the option area below it keeps its layout and moves
+  // down with the bottom edge.
+  QRect ControlGeometry(const Control& control) const override;
+  // The size the window was laid out in: the smallest it can be made.
+  QSize laidOutSize() const { return laidOut_; }
+  // The size it opens with before a stored one is restored: the laid-out size, widened for the
+  // title.
+  QSize openingSize() const { return opening_; }
+  // Resizes to a stored size, kept within the laid-out size and the screen.
+  void RestoreSize(QSize stored);
+
   // The local files of a drop in drop order; empty when it holds none.
   static std::vector<std::string> DroppedFiles(const QMimeData& data);
 
@@ -31,10 +42,13 @@ class MainWindowView final : public DialogView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CMainDlg& window_;
   QtPorts& ports_;
+  QSize laidOut_;
+  QSize opening_;
 };
 
 }  // namespace tavrix

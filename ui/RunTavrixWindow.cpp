@@ -3,14 +3,18 @@
 #include <QApplication>
 
 #include "ui/MainWindowView.h"
+#include "ui/WindowSize.h"
 
 namespace tavrix {
 
 void RunTavrixWindow(CMainDlg& window, QtPorts& ports) {
   MainWindowView view(window, ports);
   window.InitDialog();
+  if (const std::optional<QSize> stored = LoadWindowSize(window.settingsPath())) view.RestoreSize(*stored);
   view.Exec();
   window.OnDestroy();
+  const QSize size = view.isMinimized() ? view.normalGeometry().size() : view.size();
+  SaveWindowSize(window.settingsPath(), size, view.openingSize());
 }
 
 int RunTavrix() {

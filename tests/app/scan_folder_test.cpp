@@ -48,46 +48,32 @@ TEST(ScanFolderTest, WithoutRecursionSubFoldersAreNotEntered) {
   EXPECT_EQ(Sorted(Scan(dir.path(), false)), Sorted({dir / "top.mp3", dir / "sub.wav"}));
 }
 
-TEST(ScanFolderTest, WithRecursionSubFoldersAreVisitedDepthFirstWhereMet) {
+TEST(ScanFolderTest, WithRecursionSubFoldersAreVisitedDepthFirstWhereMetInNameOrder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "s1/deep");
   std::filesystem::create_directories(dir / "s2");
   WriteFile(dir / "top.mp3", "x");
-  WriteFile(dir / "s1/a.mp3", "x");
+  WriteFile(dir / "s1/z.mp3", "x");
   WriteFile(dir / "s1/deep/b.mp3", "x");
   WriteFile(dir / "s2/c.mp3", "x");
-  const std::vector<std::string> found = Scan(dir.path(), true);
-  ASSERT_EQ(Sorted(found),
-            Sorted({dir / "top.mp3", dir / "s1/a.mp3", dir / "s1/deep/b.mp3", dir / "s2/c.mp3"}));
+  WriteFile(dir / "a.mp3", "x");
+  EXPECT_EQ(Scan(dir.path(), true),
+            (std::vector<std::string>{dir / "a.mp3", dir / "s1/deep/b.mp3", dir / "s1/z.mp3",
+                                      dir / "s2/c.mp3", dir / "top.mp3"}));
+}
 
-  // The files of one folder (sub-folders included) come together, before or after the others,
-  // following the order in which the file system lists the entries.
-  auto position = [&](const std::string& p) {
-    return std::find(found.begin(), found.end(), p) - found.begin();
-  };
-  const auto s1First = std::min(position(dir / "s1/a.mp3"), position(dir / "s1/deep/b.mp3"));
-  const auto s1Last = std::max(position(dir / "s1/a.mp3"), position(dir / "s1/deep/b.mp3"));
-  EXPECT_EQ(s1Last - s1First, 1);
-  for (const std::string& other : {dir / "top.mp3", dir / "s2/c.mp3"})
-    EXPECT_TRUE(position(other) < s1First || position(other) > s1Last);
-
-  // Each folder's own order is that of the listing.
-  std::vector<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    listed.push_back(entry.path().filename().string());
+// An album converts in track order, whatever order the directory itself keeps: names compare as
+// the original platform lists them (upper-cased UTF-16 units), not by bytes.
+TEST(ScanFolderTest, FilesComeInTheOriginalPlatformsNameOrder) {
+  TempDir dir;
+  const std::vector<std::string> ordered = {"01 Intro.mp3", "02 song.mp3", "10 Coda.mp3", "a.mp3",
+                                            "B.mp3",        "c.mp3",       "Z.mp3",       "_bonus.mp3",
+                                            "ёлка.mp3",     "Яблоко.mp3",  "яма.mp3"};
+  // Created in reverse, so the directory's own order is no help.
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) WriteFile(dir / *it, "x");
   std::vector<std::string> expected;
-  for (const std::string& name : listed) {
-    if (name == "top.mp3") expected.push_back(dir / "top.mp3");
-    if (name == "s2") expected.push_back(dir / "s2/c.mp3");
-    if (name == "s1") {
-      std::vector<std::string> inner;
-      for (const auto& entry : std::filesystem::directory_iterator(dir / "s1"))
-        inner.push_back(entry.path().filename().string());
-      for (const std::string& n : inner)
-        expected.push_back(n == "deep" ? dir / "s1/deep/b.mp3" : dir / "s1/a.mp3");
-    }
-  }
-  EXPECT_EQ(found, expected);
+  for (const std::string& name : ordered) expected.push_back(dir / name);
+  EXPECT_EQ(Scan(dir.path(), false), expected);
 }
 
 TEST(ScanFolderTest, MissingFolderYieldsNothing) {

@@ -19,6 +19,16 @@ TEST(CliArgumentsTest, OptionsAndPathsInOrder) {
   EXPECT_EQ(a.paths, (std::vector<std::string>{"a.wav", "dir", "--odd"}));
 }
 
+TEST(CliArgumentsTest, VerboseIsOffUnlessGiven) {
+  CliParseResult r = ParseCliArguments({"a.wav"});
+  ASSERT_TRUE(r.arguments) << r.error;
+  EXPECT_FALSE(r.arguments->verbose);
+  r = ParseCliArguments({"--verbose", "a.wav"});
+  ASSERT_TRUE(r.arguments) << r.error;
+  EXPECT_TRUE(r.arguments->verbose);
+  EXPECT_EQ(r.arguments->paths, std::vector<std::string>{"a.wav"});
+}
+
 TEST(CliArgumentsTest, ValuesMayBeEmptyOrHoldEqualSigns) {
   const CliParseResult r = ParseCliArguments({"--set", "AzidGain=", "--set", "WMABR=a=b", "x"});
   ASSERT_TRUE(r.arguments) << r.error;
@@ -35,7 +45,7 @@ TEST(CliArgumentsTest, UsageErrors) {
       {"--set", "=1", "a.wav"},           // no key
       {"--set", "NoSuchKey=1", "a.wav"},  // unknown key
       {"--set", "Path=a\nb", "a.wav"},    // line break
-      {"--verbose", "a.wav"},             // unknown option
+      {"--loud", "a.wav"},                // unknown option
       {"--set=Type=1", "a.wav"},          // not the documented form
       {"-x", "a.wav"},
       {""},  // an empty path would be made the current folder

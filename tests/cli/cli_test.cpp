@@ -135,16 +135,16 @@ TEST_F(CliTest, SourceIsDeletedOnlyAfterSuccessAndOnlyWhenAsked) {
 TEST_F(CliTest, SettingsGivenOnTheCommandLineActAsIfStored) {
   Flac(kFlacWrites);
   std::filesystem::create_directories(dir / "out");
-  const test::CliResult r = RunTavrixCli(
-      dir.path(),
-      {"--set", "UseSrcPath=0", "--set", "Path=" + (dir / "out"), "--set", "FLAC=12", Source("a.wav")});
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=3\nFLAC=12\n");
+  const test::CliResult r =
+      RunTavrixCli(dir.path(), {"--set", "UseSrcPath=0", "--set", "Path=" + (dir / "out"), Source("a.wav")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Exists(dir / "out/a.flac"));
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args.at(1), "-8");  // the stored 12 clamped to the list
   // Nothing was written without --save.
-  EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), "[Options]\nType=3\n");
+  EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), "[Options]\nType=3\nFLAC=12\n");
 }
 
 TEST_F(CliTest, SaveWritesTheSettingsFile) {
@@ -157,10 +157,11 @@ TEST_F(CliTest, SaveWritesTheSettingsFile) {
   EXPECT_NE(ini.find("UseSrcPath=1\n"), std::string::npos) << ini;
 }
 
+// A stored value --set would refuse reaches the window's own validation.
 TEST_F(CliTest, ADropRefusedByValidationEndsWithStatusTwoAndThePrompt) {
   Flac(kFlacWrites);
-  const test::CliResult r =
-      RunTavrixCli(dir.path(), {"--set", "Norm=1", "--set", "Gain=13", Source("a.wav")});
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=3\nNorm=1\nGain=13\n");
+  const test::CliResult r = RunTavrixCli(dir.path(), {Source("a.wav")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("Введите целое число от -12 до 12."), std::string::npos) << r.err;
@@ -171,10 +172,9 @@ TEST_F(CliTest, ADropRefusedByValidationEndsWithStatusTwoAndThePrompt) {
 // stored: neither the refused value nor the members the exchange had not reached.
 TEST_F(CliTest, ARefusedDropLeavesTheSettingsFileAsItWasEvenWithSave) {
   Flac(kFlacWrites);
-  const std::string stored = "[Options]\nType=3\nRcs=1\n";
+  const std::string stored = "[Options]\nType=3\nRcs=1\nNorm=1\nGain=13\n";
   WriteFile(dir / "tavrix.ini", stored);
-  const test::CliResult r =
-      RunTavrixCli(dir.path(), {"--save", "--set", "Norm=1", "--set", "Gain=13", Source("a.wav")});
+  const test::CliResult r = RunTavrixCli(dir.path(), {"--save", Source("a.wav")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), stored);
 }

@@ -183,5 +183,17 @@ TEST(Files, SiblingTempNameIsBesideAndFree) {
   EXPECT_FALSE(Exists(a));
 }
 
+// A target whose name is at the limit still gets a temporary name beside it that fits.
+TEST(Files, CopyOntoANameAtTheLimitWorksAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string longName = std::string(251, 'n') + ".wav";  // 255 bytes
+  WriteFile(dir / "src", "new bytes");
+  WriteFile(dir / longName, "old");
+  ASSERT_TRUE(CopyFileOver(dir / "src", dir / longName));
+  EXPECT_EQ(ReadFile(dir / longName), "new bytes");
+  EXPECT_EQ(ReadFile(dir / "src"), "new bytes");
+  EXPECT_EQ(ListFolder(dir.path()), (Names{longName, "src"}));
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -64,7 +64,8 @@ std::unique_ptr<WhenShown> WhenDialog(const QString& caption, std::function<void
 }  // namespace tavrix::test
 
 // Under LeakSanitizer: fontconfig keeps a cache Qt's font lookup makes it build, and frees it
-// never. It is the system's, not ours.
+// never; on a real X server Qt's platform plugin opens a D-Bus connection that libdbus keeps to
+// the end. Both are the system's, not ours.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }

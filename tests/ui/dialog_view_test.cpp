@@ -19,6 +19,7 @@
 #include "panel/AdvancedDialogTemplate.h"
 #include "tests/ui/QtTestSupport.h"
 #include "ui/DialogUnits.h"
+#include "ui/TextRoom.h"
 
 namespace tavrix {
 namespace {
@@ -74,8 +75,30 @@ TEST(DialogUnitsTest, EdgesAreRoundedFromUnitsOnTheirOwn) {
   EXPECT_EQ(DialogPixelSize(MainDialogTemplate()), QSize(347, 367));
 }
 
+// Units follow the font: a quarter of its average letter width across, an eighth of its height
+// down; a text that would not fit widens the units across until it does.
+TEST(DialogUnitsTest, BaseUnitsComeFromTheFontAndGrowUntilTheTextsFit) {
+  QtApplication();
+  for (const int pixels : {11, 16}) {
+    QFont font = DialogFont(MainDialogTemplate());
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(FontBaseUnits(font).x, (letters / 26 + 1) / 2);
+    EXPECT_EQ(FontBaseUnits(font).y, metrics.height());
+  }
+  EXPECT_EQ(ToPixels({4, 8, 4, 8}, {7, 15}), QRect(7, 15, 7, 15));
+
+  RecordingDialog dialog(MainDialogTemplate());
+  DialogView view(dialog);
+  const DialogBaseUnits measured = FontBaseUnits(view.font());
+  EXPECT_GE(view.baseUnits().x, measured.x);
+  EXPECT_EQ(view.baseUnits().y, measured.y);
+  for (QWidget* widget : view.findChildren<QWidget*>()) EXPECT_LE(WidthFactorToFit(*widget, {}), 1.0);
+}
+
 TEST_F(DialogViewTest, EveryControlSitsAtItsTemplateRectangleWithTheRightWidget) {
-  EXPECT_EQ(view.size(), QSize(347, 367));
+  EXPECT_EQ(view.size(), DialogPixelSize(MainDialogTemplate(), view.baseUnits()));
   EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Перетащите каталог или файл в окно"));
   ASSERT_EQ(view.controls().size(), model().Controls().size());
   for (std::size_t i = 0; i < view.controls().size(); ++i) {
@@ -84,7 +107,7 @@ TEST_F(DialogViewTest, EveryControlSitsAtItsTemplateRectangleWithTheRightWidget)
     SCOPED_TRACE(testing::Message() << "control " << i << " id " << control.id);
     DialogRect rect = control.rect;
     if (control.kind == ControlKind::DropDownList) rect.height = kClosedComboHeightUnits;
-    EXPECT_EQ(widget->geometry(), ToPixels(rect));
+    EXPECT_EQ(widget->geometry(), ToPixels(rect, view.baseUnits()));
     EXPECT_EQ(widget->parentWidget(), &view);
     EXPECT_EQ(!widget->isHidden(), control.visible);
   }
@@ -251,10 +274,10 @@ TEST_F(DialogViewTest, TheAdvancedDialogIsDrawnFromItsTemplateByTheSameFactory) 
   RecordingDialog advanced(AdvancedDialogTemplate());
   DialogView advancedView(advanced);
   EXPECT_EQ(advancedView.windowTitle(), QString::fromUtf8("Доп. настройка"));
-  EXPECT_EQ(advancedView.size(), QSize(240, 198));
+  EXPECT_EQ(advancedView.size(), DialogPixelSize(AdvancedDialogTemplate(), advancedView.baseUnits()));
   auto* ok = qobject_cast<QPushButton*>(advancedView.ControlWidget(kIdOk));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->geometry(), ToPixels({103, 101, 50, 14}));
+  EXPECT_EQ(ok->geometry(), ToPixels({103, 101, 50, 14}, advancedView.baseUnits()));
   QStringList labels;
   for (const QLabel* label : advancedView.findChildren<QLabel*>()) labels << label->text();
   EXPECT_TRUE(labels.contains(QString::fromUtf8("Azid:   Gain"))) << labels.join('|').toStdString();

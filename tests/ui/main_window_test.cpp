@@ -103,6 +103,63 @@ class MainWindowTest : public ::testing::Test {
   QtPorts ports;
 };
 
+// The log grows with the window; the option area moves down with the bottom edge and keeps its
+// layout; the window cannot be made smaller than it was laid out.
+TEST_F(MainWindowTest, EnlargingTheWindowGrowsTheLogAndMovesTheOptionsDown) {
+  Run("", [](MainWindowView& view) {
+    EXPECT_EQ(view.minimumSize(), view.laidOutSize());
+    QWidget* log = view.ControlWidget(kIdLogList);
+    QWidget* format = view.ControlWidget(kIdFormatCombo);
+    QWidget* spin = view.ControlWidget(kIdGainSpin);
+    const QRect logBefore = log->geometry();
+    const QRect formatBefore = format->geometry();
+    const QRect spinBefore = spin->geometry();
+    const QSize before = view.size();
+    view.resize(before + QSize(120, 90));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->geometry(), logBefore.adjusted(0, 0, 120, 90));
+    EXPECT_EQ(format->geometry(), formatBefore.translated(0, 90));
+    EXPECT_EQ(spin->geometry(), spinBefore.translated(0, 90));
+    view.resize(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->geometry(), logBefore);
+    EXPECT_EQ(format->geometry(), formatBefore);
+  });
+}
+
+// The size goes into a section of its own beside the options, and only once it was changed.
+TEST_F(MainWindowTest, TheSizeIsRememberedWithThePosition) {
+  QSize opening;
+  Run("", [&opening](MainWindowView& view) { opening = view.openingSize(); });
+  EXPECT_EQ(test::ReadFile(dir / "tavrix.ini").find("[Window]"), std::string::npos);
+
+  Run("PosX=30\n", [&opening](MainWindowView& view) {
+    view.resize(opening + QSize(200, 100));
+    QCoreApplication::processEvents();
+  });
+  const ProfileFile stored(dir / "tavrix.ini");
+  EXPECT_EQ(stored.GetInt("Window", "Width", 0), opening.width() + 200);
+  EXPECT_EQ(stored.GetInt("Window", "Height", 0), opening.height() + 100);
+
+  // Started again on that file (Run() would write a new one): the window opens at that size, and
+  // the options were written beside the size section.
+  TavrixApp app(ports.appPorts(), OptionsFile(dir / "tavrix.ini"));
+  app.windowPort().SetWake([this] { ports.wake.Wake(); });
+  QSize shown;
+  ASSERT_TRUE(app.Run([this, &shown](CMainDlg& window) {
+    QTimer::singleShot(0, [&shown, &window] {
+      MainWindowView* view = FindView();
+      ASSERT_NE(view, nullptr);
+      shown = view->size();
+      window.EndDialog(kIdCancel);
+      view->Act([] {});
+    });
+    RunTavrixWindow(window, ports);
+  }));
+  EXPECT_EQ(shown, opening + QSize(200, 100));
+  EXPECT_EQ(Stored("PosX"), "30");
+}
+
 TEST_F(MainWindowTest, ChoosingAFormatRebuildsThePanel) {
   Run("Type=3\n", [](MainWindowView& view) {
     QComboBox* format = At<QComboBox>(view, kIdFormatCombo);
@@ -321,12 +378,19 @@ TEST_F(MainWindowTest, F2OpensTheAdvancedDialogWhoseOkAppliesItsChoices) {
 TEST_F(MainWindowTest, F1OpensTheAboutDialogAndEscClosesIt) {
   Run("", [](MainWindowView& view) {
     QStringList labels;
-    const auto about = WhenDialog(QString::fromUtf8("О программе"), [&labels](DialogView& dialog) {
-      for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    bool logo = false;
+    const auto about = WhenDialog(QString::fromUtf8("О программе"), [&](DialogView& dialog) {
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->objectName() == "aboutIcon")
+          logo = !label->pixmap().isNull() && label->geometry().right() < dialog.width() / 4;
+        else
+          labels << label->text();
+      }
       QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QTest::keyClick(&view, Qt::Key_F1);
     EXPECT_EQ(labels, QStringList{"TAVRIX v2.4"});
+    EXPECT_TRUE(logo);  // the program's icon in the box's left part
     EXPECT_FALSE(view.dialog().Ended());
   });
 }
