@@ -100,7 +100,9 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(LineCount(r.err), 1u) << r.err;
       EXPECT_EQ(r.err.rfind("tavrix-cli: " + c.sets.back(), 0), 0u) << r.err;
-      if (c.expected) EXPECT_EQ(r.err, std::string("tavrix-cli: ") + c.expected + "\n");
+      if (c.expected) {
+        EXPECT_EQ(r.err, std::string("tavrix-cli: ") + c.expected + "\n");
+      }
       EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
     }
     std::filesystem::remove(dir / "music/a.flac");
