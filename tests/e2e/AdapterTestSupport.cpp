@@ -16,10 +16,6 @@ namespace tavrix::test {
 
 namespace {
 
-void PutLe(std::string& b, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
-}
-
 std::uint32_t Le(const std::string& b, std::size_t at, int size) {
   std::uint32_t v = 0;
   for (int i = 0; i < size; ++i) v |= std::uint32_t{static_cast<std::uint8_t>(b[at + i])} << (8 * i);
@@ -82,31 +78,6 @@ ProgramResult RunProgram(const ProgramRun& run) {
   result.err = ReadFile(errFile);
   unlink(errFile.c_str());
   return result;
-}
-
-std::string ToneWav(const Tone& tone) {
-  const int bytes = tone.bits / 8;
-  const auto frames = static_cast<std::uint32_t>(std::lround(tone.seconds * tone.rate));
-  const double peak = std::pow(10.0, tone.levelDb / 20) * (std::ldexp(1.0, tone.bits - 1) - 1);
-  std::string samples;
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto s =
-        static_cast<std::int32_t>(std::lround(peak * std::sin(2 * M_PI * tone.frequency * i / tone.rate)));
-    for (int c = 0; c < tone.channels; ++c) PutLe(samples, static_cast<std::uint32_t>(s), bytes);
-  }
-  std::string wav = "RIFF";
-  PutLe(wav, 36 + static_cast<std::uint32_t>(samples.size()), 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, tone.channels, 2);
-  PutLe(wav, tone.rate, 4);
-  PutLe(wav, tone.rate * tone.channels * bytes, 4);
-  PutLe(wav, tone.channels * bytes, 2);
-  PutLe(wav, tone.bits, 2);
-  wav += "data";
-  PutLe(wav, static_cast<std::uint32_t>(samples.size()), 4);
-  return wav + samples;
 }
 
 std::optional<WavAudio> ReadWavAudio(const std::string& b) {

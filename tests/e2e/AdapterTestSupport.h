@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestWav.h"
+
 namespace tavrix::test {
 
 // The built adapter of this name (in build/adapters/).
@@ -26,18 +28,6 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const ProgramRun& run);
-
-struct Tone {
-  std::uint32_t rate = 44100;
-  std::uint16_t channels = 2;
-  std::uint16_t bits = 16;  // 16 or 24
-  double levelDb = -20;     // peak, dB below full scale
-  double seconds = 1.5;
-  double frequency = 1000;
-};
-
-// A sine tone behind a canonical PCM header.
-std::string ToneWav(const Tone& tone);
 
 struct WavAudio {
   std::uint32_t channels = 0, rate = 0, bits = 0;

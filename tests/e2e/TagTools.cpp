@@ -35,10 +35,6 @@ std::string Unhex(const std::string& hex) {
   return out;
 }
 
-void PutLe(std::string& b, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
-}
-
 struct EncoderRow {
   const char* extension;
   std::vector<std::string> args;  // "IN" and "OUT" stand for the WAV and the result
@@ -75,7 +71,7 @@ bool EncodeTone(const std::string& path) {
   if (row == nullptr) return false;
   TempDir scratch;
   const std::string wav = scratch / "tone.wav";
-  WriteFile(wav, ToneWav());
+  WriteFile(wav, ToneWav(kTagTone));
   std::vector<std::string> argv = row->args;
   for (std::string& a : argv) {
     if (a == "IN") a = wav;
@@ -139,29 +135,6 @@ Fields ReadFields(const std::string& path) {
   for (std::string name, hex; lines >> name >> hex;) fields[name] = Unhex(hex);
   // A field whose value is empty prints no hex word; the reader gives none of those.
   return fields;
-}
-
-std::string ToneWav() {
-  constexpr std::uint32_t kRate = 44100;
-  constexpr std::uint32_t kFrames = kRate / 2;
-  std::string samples;
-  for (std::uint32_t i = 0; i < kFrames; ++i) {
-    const auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kRate));
-    for (int channel = 0; channel < 2; ++channel) PutLe(samples, static_cast<std::uint16_t>(s), 2);
-  }
-  std::string wav = "RIFF";
-  PutLe(wav, 36 + static_cast<std::uint32_t>(samples.size()), 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 2, 2);
-  PutLe(wav, kRate, 4);
-  PutLe(wav, kRate * 4, 4);
-  PutLe(wav, 4, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, static_cast<std::uint32_t>(samples.size()), 4);
-  return wav + samples;
 }
 
 std::optional<std::string> DecodedPcm(const std::string& path) {

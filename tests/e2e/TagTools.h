@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TestWav.h"
+
 namespace tavrix::test {
 
 struct Ran {
@@ -44,8 +46,8 @@ std::string MutagenPython();
 bool WriteFields(const std::string& path, const std::string& style, const Fields& fields);
 Fields ReadFields(const std::string& path);
 
-// 0.5 s of a 440 Hz tone, 44100 Hz, 16-bit stereo WAV.
-std::string ToneWav();
+// The tone the tag tests encode: 0.5 s of 440 Hz, 44100 Hz, 16-bit stereo.
+inline constexpr Tone kTagTone{.seconds = 0.5, .frequency = 440};
 
 // The Debian program that makes a file with this extension from a WAV; empty when there is none.
 std::string EncoderFor(const std::string& extension);

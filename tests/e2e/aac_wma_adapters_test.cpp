@@ -20,6 +20,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 #include "tests/tags/CodePages.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/WmaScriptHasAlbum.h"
@@ -43,10 +44,6 @@ std::string AdaptersFolder() {
       .string();
 }
 
-void PutLe(std::string& b, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
-}
-
 // kSeconds of a 440 Hz tone with some noise (so the encoders have bits to spend), 16-bit PCM.
 std::string MusicWav(std::uint32_t rate, std::uint16_t channels) {
   const auto frames = static_cast<std::uint32_t>(rate * kSeconds);
@@ -57,22 +54,10 @@ std::string MusicWav(std::uint32_t rate, std::uint16_t channels) {
       noise = noise * 1664525u + 1013904223u;
       const double value =
           6000 * std::sin(2 * M_PI * 440.0 * i / rate) + static_cast<int>(noise >> 20) - 2048;
-      PutLe(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
+      test::PutLe(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
     }
   }
-  std::string wav = "RIFF";
-  PutLe(wav, 36 + static_cast<std::uint32_t>(samples.size()), 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, channels, 2);
-  PutLe(wav, rate, 4);
-  PutLe(wav, rate * channels * 2, 4);
-  PutLe(wav, channels * 2u, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, static_cast<std::uint32_t>(samples.size()), 4);
-  return wav + samples;
+  return test::PcmWav({rate, channels, 16}, samples);
 }
 
 // Runs a command line as the launcher would (split by the Windows rules, the program searched)

@@ -15,6 +15,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/e2e/ProbeAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 
 namespace tavrix::test {
 namespace {
@@ -26,43 +27,14 @@ constexpr double kSeconds = 1.5;
 constexpr double kLengthTolerance = 0.1;
 constexpr int kAudiblePeak = 1000;  // the tone's peak is 8000 on the 16-bit scale
 
-void PutLe(std::string& b, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 // 1.5 s of 440 Hz in stereo: 16-bit behind a plain header, or 24-bit behind the extensible
 // header flac writes for it.
 std::string ToneWav(int bits) {
-  const std::uint32_t frames = static_cast<std::uint32_t>(kRate * kSeconds);
-  const int bytes = bits / 8;
-  std::string samples;
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const double value = 8000.0 * (1 << (bits - 16)) * std::sin(2 * M_PI * 440.0 * i / kRate);
-    for (int channel = 0; channel < 2; ++channel)
-      PutLe(samples, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), bytes);
-  }
-  const bool extensible = bits > 16;
-  std::string fmt;
-  PutLe(fmt, extensible ? 0xFFFE : 1, 2);
-  PutLe(fmt, 2, 2);
-  PutLe(fmt, kRate, 4);
-  PutLe(fmt, kRate * 2 * bytes, 4);
-  PutLe(fmt, 2 * bytes, 2);
-  PutLe(fmt, static_cast<std::uint32_t>(bits), 2);
-  if (extensible) {
-    PutLe(fmt, 22, 2);
-    PutLe(fmt, static_cast<std::uint32_t>(bits), 2);
-    PutLe(fmt, 3, 4);
-    PutLe(fmt, 1, 2);
-    fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  }
-  std::string body = "WAVEfmt ";
-  PutLe(body, static_cast<std::uint32_t>(fmt.size()), 4);
-  body += fmt + "data";
-  PutLe(body, static_cast<std::uint32_t>(samples.size()), 4);
-  std::string wav = "RIFF";
-  PutLe(wav, static_cast<std::uint32_t>(body.size() + samples.size()), 4);
-  return wav + body + samples;
+  return test::ToneWav({.bits = static_cast<std::uint16_t>(bits),
+                        .levelDb = -12.25,
+                        .seconds = kSeconds,
+                        .frequency = 440,
+                        .extensible = bits > 16});
 }
 
 // Whether build/adapters holds a program of one of these names (the adapter a row needs is

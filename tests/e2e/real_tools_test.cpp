@@ -18,6 +18,7 @@
 #include "engine/ResultCodes.h"
 #include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
 
@@ -42,30 +43,9 @@ std::uint32_t Be(const std::string& b, std::size_t at, int size) {
   return v;
 }
 
-void PutLe(std::string& b, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
-}
-
 // 1.5 s of a 440 Hz tone, 44100 Hz, 16-bit stereo, behind a canonical header.
 std::string ToneWav() {
-  std::string samples;
-  for (std::uint32_t i = 0; i < kFrames; ++i) {
-    const auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kRate));
-    for (int channel = 0; channel < 2; ++channel) PutLe(samples, static_cast<std::uint16_t>(s), 2);
-  }
-  std::string wav = "RIFF";
-  PutLe(wav, 36 + static_cast<std::uint32_t>(samples.size()), 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 2, 2);
-  PutLe(wav, kRate, 4);
-  PutLe(wav, kRate * 4, 4);
-  PutLe(wav, 4, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, static_cast<std::uint32_t>(samples.size()), 4);
-  return wav + samples;
+  return test::ToneWav({.levelDb = -12.25, .seconds = kSeconds, .frequency = 440});
 }
 
 struct WavFile {

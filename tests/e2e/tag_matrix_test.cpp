@@ -114,7 +114,7 @@ std::vector<std::string> DecodersOf(const Source& s) {
 bool MakeSource(const Source& s, const std::string& folder, const Fields& fields) {
   const std::string path = folder + "/x." + s.extension;
   if (s.madeByAdapter != nullptr) {
-    test::WriteFile(folder + "/tone.wav", test::ToneWav());
+    test::WriteFile(folder + "/tone.wav", test::ToneWav(test::kTagTone));
     test::RunProgram({kAdapters + "/" + s.madeByAdapter, folder + "/tone.wav", path, "-c2000"});
     std::remove((folder + "/tone.wav").c_str());
   } else if (!test::EncodeTone(path)) {
