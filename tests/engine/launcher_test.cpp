@@ -91,9 +91,38 @@ TEST_F(Launcher, FindsToolsInTheCurrentFolderThenOnPathAndDropsExe) {
   ASSERT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
 
   InstallFakeTool(dir.path(), "flac");  // the current folder comes before PATH
-  EXPECT_EQ(launcher.Launch(Cmd("flac.exe z")), 0);
+  ToolLauncher nextRun{settings};
+  EXPECT_EQ(nextRun.Launch(Cmd("flac.exe z")), 0);
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 2u);
   EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 1u);
+}
+
+TEST_F(Launcher, RemembersAToolFoundAndSearchesAMissingOneAgain) {
+  InstallFakeTool(pathDir.path(), "flac");
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe a")), 0);
+  InstallFakeTool(dir.path(), "flac");  // would come first in a new search
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe b")), 0);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 2u);
+
+  EXPECT_EQ(launcher.Launch(Cmd("lame.exe c")), std::nullopt);
+  InstallFakeTool(pathDir.path(), "lame");  // installed during the run
+  EXPECT_EQ(launcher.Launch(Cmd("lame.exe d")), 0);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 3u);
+
+  // A remembered tool that has gone is searched for again.
+  ASSERT_EQ(unlink((pathDir / "flac").c_str()), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe e")), 0);
+  auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args, (Args{"e"}));
+}
+
+TEST(ProgramFolders, ListEachFolderOnceInSearchOrder) {
+  const std::vector<std::string> folders =
+      ProgramFolders("/opt/tavrix/", "/work/run", "/usr/bin:/bin/::/usr/bin/:rel:/opt/tavrix");
+  EXPECT_EQ(folders, (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters", "/usr/bin",
+                                               "/bin", "/work/run/rel"}));
+  EXPECT_EQ(ProgramFolders("", "/work/run", nullptr), (std::vector<std::string>{"/work/run"}));
 }
 
 TEST_F(Launcher, RunsInTheGivenWorkingFolder) {
