@@ -4,6 +4,7 @@
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
 #include "panel/AdvancedDialog.h"
@@ -60,6 +61,7 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       jobQueue_(std::move(postToWorker)) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
   panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher, nullptr, {}});
+  jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
 }
 
 CMainDlg::~CMainDlg() {
