@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "app/SettingsTable.h"
+#include "cli/CliJobs.h"
 
 namespace tavrix {
 namespace {
@@ -29,6 +30,11 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       parsed.deleteSource = true;
     } else if (arg == "--save") {
       parsed.save = true;
+    } else if (arg == kJobsOption) {
+      const std::optional<std::string> workers =
+          i + 1 < args.size() ? WorkersForJobs(args[++i]) : std::nullopt;
+      if (!workers) return Error("--jobs needs a number from 0 to 64");
+      parsed.sets.emplace_back("Workers", *workers);
     } else if (arg == "--set") {
       if (i + 1 == args.size()) return Error("--set needs KEY=VALUE");
       const std::string& setting = args[++i];
@@ -50,7 +56,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
 }
 
 std::string CliUsageLine() {
-  return "usage: tavrix-cli [--set KEY=VALUE]... [--delete-source] [--save] PATH...";
+  return "usage: tavrix-cli [--set KEY=VALUE]... [--jobs N] [--delete-source] [--save] PATH...";
 }
 
 std::string CliHelpText() {
@@ -58,7 +64,8 @@ std::string CliHelpText() {
   text +=
       "Converts the files and folders given as one drop onto the TAVRIX window, with the settings\n"
       "of ./tavrix.ini, and prints every line of the log.\n\n"
-      "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n"
+      "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n" +
+      std::string(kJobsHelp) +
       "  --delete-source   check \"Удалять исходник\": delete each source after its success\n"
       "  --save            write the settings to ./tavrix.ini at the end\n"
       "  --                the arguments that follow are paths\n\n"

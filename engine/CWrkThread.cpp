@@ -118,7 +118,10 @@ CWrkThread::~CWrkThread() {
 bool CWrkThread::Start() {
   try {
     if (!ownFolder_) {
-      thread_ = std::thread([this] { Loop(); });
+      thread_ = std::thread([this] {
+        Loop();
+        RemovePrivateFolder(folder_);
+      });
       return true;
     }
     // The folder is entered by the thread itself; it says whether that worked before it takes a job.
@@ -142,9 +145,13 @@ bool CWrkThread::Start() {
 bool CWrkThread::EnterOwnFolder() {
   std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
   if (!folder) return false;
+  if (!EnterThreadFolder(*folder)) {
+    RemovePrivateFolder(*folder);
+    return false;
+  }
   folder_ = *folder;
   state_.ownFolders = true;
-  return EnterThreadFolder(folder_);
+  return true;
 }
 
 void CWrkThread::PostJob(std::unique_ptr<JobRecord> job) {
@@ -167,6 +174,8 @@ void CWrkThread::Loop() {
     if (message.command == kQuitCommand) {
       queue_.Post(kWmQuit, 0);
     } else if (message.command == kJobCommand && message.payload) {
+      // One that cannot be made leaves this worker where it is, the one worker there.
+      if (share_.ownFolders.load() && folder_.empty()) EnterOwnFolder();
       RunJob(std::move(message.payload));
     }
   }

@@ -24,7 +24,8 @@ class CWrkThread {
   // One of several workers taking jobs from `share`. With `ownFolder`, the thread makes a
   // folder of its own (removed when it ends) and runs there: the tag exchange files and every
   // other file a tool writes by a fixed name land there, and ReplayGain runs in a private
-  // folder beside its WAV.
+  // folder beside its WAV. A worker started without one makes it before its next job once
+  // share.ownFolders is set.
   CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown, WorkerShare& share,
              bool ownFolder);
   ~CWrkThread();

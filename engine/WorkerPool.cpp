@@ -24,6 +24,7 @@ void WorkerPool::Grow(int workers) {
   if (size() >= workers || growFailed_ || workers_.empty()) return;
   // Workers in folders of their own still look for tools in the run's current folder.
   launcher_.programs().PinCurrentFolder(CurrentFolder());
+  share_.ownFolders.store(true);
   while (size() < workers) {
     auto worker = std::make_unique<CWrkThread>(steps_, window_, shutdown_, share_, true);
     if (!worker->Start()) {
