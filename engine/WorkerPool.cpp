@@ -25,7 +25,7 @@ void WorkerPool::Grow(int workers) {
   // Workers in folders of their own still look for tools in the run's current folder.
   launcher_.programs().PinCurrentFolder(CurrentFolder());
   share_.ownFolders.store(true);
-  while (size() < workers) {
+  for (int added = size(); added < workers; ++added) {
     auto worker = std::make_unique<CWrkThread>(steps_, window_, shutdown_, share_, true);
     if (!worker->Start()) {
       growFailed_ = true;  // the ones there do the work

@@ -91,10 +91,11 @@ bool Redirect(int fd, int target) {
 }
 
 // vfork costs the same however much memory the program holds (fork copies its page tables).
-// Kept apart so that nothing of the caller's frame lives across the two returns.
+// posix_spawn cannot set the niceness before the program runs. Kept apart so that nothing of the
+// caller's frame lives across the two returns; RunChild makes only bare system calls.
 __attribute__((noinline)) pid_t SpawnChild(ChildPlan& plan) {
-  pid_t pid = vfork();
-  if (pid == 0) RunChild(plan);
+  pid_t pid = vfork();           // NOLINT(clang-analyzer-security.insecureAPI.vfork)
+  if (pid == 0) RunChild(plan);  // NOLINT(clang-analyzer-unix.Vfork)
   return pid;
 }
 
