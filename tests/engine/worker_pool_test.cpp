@@ -91,9 +91,16 @@ class RecordingWindow : public WindowPort {
   void SetCaption(const std::string& caption) override {
     std::lock_guard lock(mutex_);
     events_.push_back("caption:" + caption);
+    changed_.notify_all();
   }
   bool IsWindow() const override { return true; }
 
+  // The events once there are `count` of them (a quit posted earlier would hold the prompt back).
+  std::vector<std::string> WaitForEvents(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return events_.size() >= count; });
+    return events_;
+  }
   std::vector<std::string> WaitForResults(std::size_t count) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] {
@@ -145,7 +152,7 @@ TEST_F(WorkerPoolTest, TwoWorkersEachInAFolderOfTheirOwnReportInTheOrderTheyFini
     steps.Release("b.wav");
     window.WaitForResults(1);
     steps.Release("a.wav");
-    const std::vector<std::string> events = window.WaitForResults(2);
+    const std::vector<std::string> events = window.WaitForEvents(5);
     pool.PostQuit();
     pool.Join();
 
@@ -180,7 +187,7 @@ TEST_F(WorkerPoolTest, OneWorkerRunsInTheRunsFolderWithThePathsAsGiven) {
   ASSERT_TRUE(pool.Start());
   steps.Release("a.wav");
   pool.PostJob(Job("a.wav"), 1);
-  const std::vector<std::string> events = window.WaitForResults(1);
+  const std::vector<std::string> events = window.WaitForEvents(3);
   EXPECT_EQ(pool.size(), 1);
   EXPECT_EQ(AddSeparator(steps.FolderOf("a.wav")), AddSeparator(dir.path()));
   EXPECT_FALSE(steps.OwnFoldersOf("a.wav"));
