@@ -214,7 +214,8 @@ TEST(StartProcess, HandsOnNoOpenDescriptor) {
   close(fd);
 }
 
-// The hexadecimal signal set of one line of /proc/PID/status ("SigIgn:", "SigBlk:", "SigCgt:").
+// The hexadecimal signal set of one line of /proc/PID/status ("SigIgn:", "SigBlk:"). Handlers
+// never survive exec; the ones a sanitizer build of the tool installs are its own.
 unsigned long long StatusSignals(const std::string& status, const std::string& field) {
   const std::size_t at = status.find(field);
   if (at == std::string::npos) return ~0ULL;
@@ -243,7 +244,6 @@ TEST(StartProcess, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
   const std::string status = ReadFile(dir / "status");
   EXPECT_EQ(StatusSignals(status, "SigIgn:"), 0U) << status;
   EXPECT_EQ(StatusSignals(status, "SigBlk:"), 0U) << status;
-  EXPECT_EQ(StatusSignals(status, "SigCgt:"), 0U) << status;
 }
 
 TEST(StartProcess, TheLaunchingThreadKeepsItsSignalMask) {
