@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -163,6 +164,70 @@ TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther
   for (std::size_t i = 0; i < sources.size(); ++i) {
     EXPECT_EQ(ReadFile(dir / sources[i]), "RIFF....WAVE" + std::to_string(i));
     EXPECT_FALSE(Exists(dir / ("music/" + std::to_string(i) + ".flac")));
+  }
+}
+
+// Every file of a folder tree with its bytes, the run's own folder written as "<dir>".
+std::map<std::string, std::string> FilesUnder(const std::string& folder, const std::string& runFolder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = ReadFile(entry.path().string());
+    for (std::size_t at; (at = bytes.find(runFolder)) != std::string::npos;)
+      bytes.replace(at, runFolder.size(), "<dir>");
+    files[std::filesystem::relative(entry.path(), folder).string()] = bytes;
+  }
+  return files;
+}
+
+// FLAC sources decoded, levelled, encoded to MP3 with their tags carried over and deleted after:
+// with the fake tools each step's output carries its job's own input, and the tagger copies the
+// exchange file of its working folder onto RESULT.tags, so a mix-up between workers shows.
+struct RunOutcome {
+  int status = -1;
+  std::multiset<std::string> resultLines;
+  std::map<std::string, std::string> files;
+};
+
+RunOutcome ConvertWithTagsAndReplayGain(const std::string& jobs) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=5\nNorm=1\n");  // MP3 beside the source, ReplayGain
+  test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
+  test::InstallFakeTool(dir.path(), "wavegain.exe", "touchcwd wavegain.tmp\nappend $LAST gained\n");
+  test::InstallFakeTool(dir.path(), "lame.exe", "sleep 50\ncopy $8 $LAST\n");
+  test::InstallFakeTool(dir.path(), "tag.exe", "copy $CWD/tagbuf.mpc $3.tags\nappend $CWD/tagbuf.mpc $6\n");
+  std::filesystem::create_directories(dir / "music/sub");
+  std::vector<std::string> args = {"--jobs", jobs, "--delete-source"};
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = (i % 2 ? "music/sub/" : "music/") + std::to_string(i) + ".flac";
+    WriteFile(dir / name, "fLaC source " + std::to_string(i));
+    args.push_back(name);
+  }
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  RunOutcome outcome;
+  outcome.status = r.status;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  for (const std::string& line : lines)
+    if (line.find(" [") != std::string::npos) outcome.resultLines.insert(line);
+  outcome.files = FilesUnder(dir / "music", dir.path());
+  return outcome;
+}
+
+TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameResultsAsOneWithReplayGainTagsAndDeleteSource) {
+  const RunOutcome one = ConvertWithTagsAndReplayGain("1");
+  const RunOutcome four = ConvertWithTagsAndReplayGain("4");
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(four.status, 0);
+  EXPECT_EQ(one.resultLines.size(), 8u);
+  EXPECT_EQ(four.resultLines, one.resultLines);
+  EXPECT_EQ(four.files, one.files);
+  // Each result holds its own source's bytes and tags; every source went after its success.
+  ASSERT_EQ(one.files.size(), 16u) << testing::PrintToString(one.files);
+  for (int i = 0; i < 8; ++i) {
+    const std::string stem = (i % 2 ? "sub/" : "") + std::to_string(i);
+    EXPECT_EQ(four.files.at(stem + ".mp3"), "fLaC source " + std::to_string(i) + "gained\n");
+    EXPECT_NE(four.files.at(stem + ".mp3.tags").find("<dir>/music/" + stem + ".flac\n"), std::string::npos);
+    EXPECT_EQ(four.files.count(stem + ".flac"), 0u);
   }
 }
 
