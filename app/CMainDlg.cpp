@@ -5,6 +5,7 @@
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
 #include "panel/AdvancedDialog.h"
@@ -65,6 +66,7 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
     setItunesPriority = [windows](int index) { SetItunesPriority(*windows, index); };
   panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher,
                                             services_.itunesConverting, std::move(setItunesPriority)});
+  jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
 }
 
 CMainDlg::~CMainDlg() {

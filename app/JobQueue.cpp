@@ -8,16 +8,18 @@ void JobQueue::Append(std::unique_ptr<JobRecord> job) {
 }
 
 void JobQueue::HandOff() {
-  if (workerIdle_ == 0 || jobQueue_.empty() || !post_) return;
-  workerIdle_ = 0;
-  std::unique_ptr<JobRecord> head = std::move(jobQueue_.front());
-  jobQueue_.pop_front();
-  post_(std::move(head));
+  if (!post_) return;
+  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1)) {
+    ++jobsOut_;
+    std::unique_ptr<JobRecord> head = std::move(jobQueue_.front());
+    jobQueue_.pop_front();
+    post_(std::move(head));
+  }
 }
 
 void JobQueue::ResultLogged() {
   if (pendingJobCount_ > 0) --pendingJobCount_;
-  workerIdle_ = 1;
+  if (jobsOut_ > 0) --jobsOut_;
 }
 
 }  // namespace tavrix

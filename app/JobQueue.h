@@ -1,5 +1,6 @@
 #pragma once
-// The window's queue of jobs waiting for the worker, handed over strictly one at a time.
+// The window's queue of jobs waiting for the workers, handed over in order, one job to each
+// worker at a time (one worker unless told otherwise).
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,25 +14,31 @@ class JobQueue {
   // Posts a record to the worker (WM_COMMAND 1); the record then belongs to the worker.
   using PostToWorker = std::function<void(std::unique_ptr<JobRecord>)>;
 
+  // How many jobs may be out with the workers at once, asked at every hand-over.
+  using WorkerCapacity = std::function<int()>;
+
   explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
+  void SetCapacity(WorkerCapacity capacity) { capacity_ = std::move(capacity); }
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);
-  // Gives the head of the queue to the worker when the worker holds no job.
+  // Gives the head of the queue to the workers while fewer jobs than the capacity are out.
   void HandOff();
-  // A job's result line has been written: one job fewer pending, the worker is idle again.
+  // A job's result line has been written: one job fewer pending, a worker is free again.
   void ResultLogged();
 
   int pendingJobCount() const { return pendingJobCount_; }
-  bool workerIdle() const { return workerIdle_ != 0; }
+  bool workerIdle() const { return jobsOut_ == 0; }
+  int jobsOut() const { return jobsOut_; }
   std::size_t queued() const { return jobQueue_.size(); }
   // Forgets the jobs still waiting (the window is closing).
   void Drop() { jobQueue_.clear(); }
 
  private:
   PostToWorker post_;
+  WorkerCapacity capacity_;
   std::deque<std::unique_ptr<JobRecord>> jobQueue_;
-  int workerIdle_ = 1;
+  int jobsOut_ = 0;
   int pendingJobCount_ = 0;
 };
 

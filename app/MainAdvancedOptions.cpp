@@ -11,6 +11,7 @@ AdvancedOptions MainAdvancedOptions::ReadAdvancedOptions() const {
   options.MP4DEC = settings_.MP4DEC;
   options.ShowHint = settings_.ShowHint;
   options.MINTRAY = settings_.MINTRAY;
+  options.Workers = settings_.Workers;
   return options;
 }
 
@@ -22,6 +23,7 @@ void MainAdvancedOptions::WriteAdvancedOptions(const AdvancedOptions& options) {
   settings_.MP4DEC = options.MP4DEC;
   settings_.ShowHint = options.ShowHint;
   settings_.MINTRAY = options.MINTRAY;
+  settings_.Workers = options.Workers;
 }
 
 }  // namespace tavrix

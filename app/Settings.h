@@ -98,6 +98,7 @@ class Settings : public PanelSettings {
   int PosX = 2;
   int PosY = 2;
   std::string Path = "./";
+  int Workers = 1;  // conversions at once; 0 is one per processor core
 
   // Values that follow from the keys or from the registry.
   std::string mp4Extension = ".mp4";  // ".m4a" when MP4Ext is nonzero

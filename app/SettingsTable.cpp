@@ -108,6 +108,8 @@ constexpr SettingKey kReadOrder[] = {
     {"PosX", SettingKind::Position, 2, "", 0, &Settings::PosX, nullptr, "left edge of the window in pixels"},
     {"PosY", SettingKind::Position, 2, "", 0, &Settings::PosY, nullptr, "top edge of the window in pixels"},
     {"Path", SettingKind::Text, 0, "./", kPathTextSize, nullptr, &Settings::Path, "output folder"},
+    {"Workers", SettingKind::Int, 1, "", 0, &Settings::Workers, nullptr,
+     "files converted at once, 1 to 64 (0 one per processor core)"},
 };
 
 constexpr const char* kSaveOrder[] = {
@@ -120,7 +122,7 @@ constexpr const char* kSaveOrder[] = {
     "WALC",      "WAHE",       "WAHEH",    "WAMPG",    "WAOPT",    "ND2P",       "MP4DEC",    "ShowHint",
     "Rcs",       "TLCBR",      "TLVBR",    "TLPSY",    "TLVBRL",   "OFR",        "OFRSEEK",   "MP2CH",
     "MP2TP2",    "MP3CH",      "MP3TP2",   "MP4CH",    "MP4TP2",   "NDB1",       "NDB2",      "NDB3",
-    "NDB4",      "UseSrcPath",
+    "NDB4",      "UseSrcPath", "Workers",
 };
 
 }  // namespace

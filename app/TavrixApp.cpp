@@ -1,6 +1,7 @@
 #include "app/TavrixApp.h"
 
 #include "engine/CBatchApp.h"
+#include "engine/WorkerCount.h"
 
 namespace tavrix {
 
@@ -11,13 +12,16 @@ TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
 
 bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
   CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);
-  const bool started = batchApp.InitInstance([&](CWrkThread& worker) {
+  const bool started = batchApp.InitInstance([&](CWrkThread&) {
+    WorkerPool& workers = *batchApp.workers();
     CMainDlg window(
         MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
                      ports_.windowState, ports_.tray, ports_.menus, windowPort_},
         MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_,
                         &shutdown_.itunesConverting, &windows_},
-        [&worker](std::unique_ptr<JobRecord> job) { worker.PostJob(std::move(job)); });
+        [this, &workers](std::unique_ptr<JobRecord> job) {
+          workers.PostJob(std::move(job), WorkerCount(settings_.Workers));
+        });
     runModal(window);
     window.OnDestroy();
   });

@@ -2,6 +2,7 @@
 
 #include "app/SettingsTable.h"
 #include "cli/CliSetChecks.h"
+#include "cli/CliJobs.h"
 
 namespace tavrix {
 namespace {
@@ -32,6 +33,11 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       parsed.save = true;
     } else if (arg == "--verbose") {
       parsed.verbose = true;
+    } else if (arg == kJobsOption) {
+      const std::optional<std::string> workers =
+          i + 1 < args.size() ? WorkersForJobs(args[++i]) : std::nullopt;
+      if (!workers) return Error("--jobs needs a number from 0 to 64");
+      parsed.sets.emplace_back("Workers", *workers);
     } else if (arg == "--set") {
       if (i + 1 == args.size()) return Error("--set needs KEY=VALUE");
       const std::string& setting = args[++i];
@@ -53,7 +59,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
 }
 
 std::string CliUsageLine() {
-  return "usage: tavrix-cli [--set KEY=VALUE]... [--delete-source] [--save] [--verbose] PATH...";
+  return "usage: tavrix-cli [--set KEY=VALUE]... [--jobs N] [--delete-source] [--save] [--verbose] PATH...";
 }
 
 std::string CliHelpText() {
@@ -61,7 +67,8 @@ std::string CliHelpText() {
   text +=
       "Converts the files and folders given as one drop onto the TAVRIX window, with the settings\n"
       "of ./tavrix.ini, and prints every line of the log.\n\n"
-      "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n"
+      "  --set KEY=VALUE   use VALUE for KEY as if ./tavrix.ini held it\n" +
+      std::string(kJobsHelp) +
       "  --delete-source   check \"Удалять исходник\": delete each source after its success\n"
       "  --save            write the settings to ./tavrix.ini at the end\n"
       "  --verbose         pass the tools' own output to standard error\n"

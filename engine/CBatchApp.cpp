@@ -7,27 +7,27 @@ CBatchApp::CBatchApp(ConversionSteps& steps, WindowPort& window, ToolLauncher& l
     : steps_(steps), window_(window), launcher_(launcher), shutdown_(shutdown) {}
 
 CBatchApp::~CBatchApp() {
-  if (workerThread_ && workerThread_->Joinable()) ExitInstance();
+  if (workers_ && workers_->first() && workers_->first()->Joinable()) ExitInstance();
 }
 
 bool CBatchApp::InitInstance(const std::function<void(CWrkThread& worker)>& runMainWindow) {
   shutdown_.cancelReleased.store(false);
   shutdown_.itunesWaitEnabled.store(1);
-  workerThread_ = std::make_unique<CWrkThread>(steps_, window_, shutdown_);
-  if (!workerThread_->Start()) {
-    workerThread_.reset();
+  workers_ = std::make_unique<WorkerPool>(steps_, window_, shutdown_, launcher_);
+  if (!workers_->Start()) {
+    workers_.reset();
     return false;
   }
-  runMainWindow(*workerThread_);
+  runMainWindow(*workers_->first());
   return true;
 }
 
 int CBatchApp::ExitInstance() {
   shutdown_.cancelReleased.store(true);
-  if (workerThread_) workerThread_->PostQuit();
+  if (workers_) workers_->PostQuit();
   launcher_.BeginShutdown();
   shutdown_.itunesWaitEnabled.store(0);
-  if (workerThread_) workerThread_->Join();
+  if (workers_) workers_->Join();
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/CWrkThread.h"
 #include "engine/ToolLauncher.h"
+#include "engine/WorkerPool.h"
 #include "engine/WorkerState.h"
 
 namespace tavrix {
@@ -18,11 +19,13 @@ class CBatchApp {
   // runs `runMainWindow` (the modal main window) and returns when it ends. False when the
   // worker cannot be started; the window is then never run.
   bool InitInstance(const std::function<void(CWrkThread& worker)>& runMainWindow);
-  // Shutdown: releases the signal, posts quit, ends a running tool with 1001, stops the iTunes
-  // wait and waits for the worker. Returns the process exit code (0).
+  // Shutdown: releases the signal, posts quit, ends every running tool with 1001, stops the
+  // iTunes wait and waits for every worker. Returns the process exit code (0).
   int ExitInstance();
 
-  CWrkThread* workerThread() { return workerThread_.get(); }
+  CWrkThread* workerThread() { return workers_ ? workers_->first() : nullptr; }
+  // Every worker of the run (the first one is workerThread()).
+  WorkerPool* workers() { return workers_.get(); }
   ShutdownState& shutdown() { return shutdown_; }
 
  private:
@@ -30,7 +33,7 @@ class CBatchApp {
   WindowPort& window_;
   ToolLauncher& launcher_;
   ShutdownState& shutdown_;
-  std::unique_ptr<CWrkThread> workerThread_;
+  std::unique_ptr<WorkerPool> workers_;
 };
 
 }  // namespace tavrix

@@ -1,6 +1,7 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <future>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "engine/TempName.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 
 namespace tavrix {
 namespace {
@@ -90,6 +92,20 @@ CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState
     : steps_(steps),
       window_(window),
       shutdown_(shutdown),
+      ownShare_(std::make_unique<WorkerShare>()),
+      share_(*ownShare_),
+      queue_(share_.queue),
+      allocateBlock_(AllocateBlock),
+      reserveBlock_(AllocateBlock()) {}
+
+CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown,
+                       WorkerShare& share, bool ownFolder)
+    : steps_(steps),
+      window_(window),
+      shutdown_(shutdown),
+      share_(share),
+      queue_(share.queue),
+      ownFolder_(ownFolder),
       allocateBlock_(AllocateBlock),
       reserveBlock_(AllocateBlock()) {}
 
@@ -102,11 +118,41 @@ CWrkThread::~CWrkThread() {
 
 bool CWrkThread::Start() {
   try {
-    thread_ = std::thread([this] { Loop(); });
-    return true;
+    if (!ownFolder_) {
+      thread_ = std::thread([this] {
+        Loop();
+        RemovePrivateFolder(folder_);
+      });
+      return true;
+    }
+    // The folder is entered by the thread itself; it says whether that worked before it takes a job.
+    std::promise<bool> entered;
+    std::future<bool> result = entered.get_future();
+    thread_ = std::thread([this, entered = std::move(entered)]() mutable {
+      const bool ok = EnterOwnFolder();
+      entered.set_value(ok);
+      if (ok) Loop();
+      RemovePrivateFolder(folder_);
+    });
+    if (result.get()) return true;
+    thread_.join();
+    return false;
   } catch (const std::system_error&) {
+    if (thread_.joinable()) thread_.join();
     return false;
   }
+}
+
+bool CWrkThread::EnterOwnFolder() {
+  std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
+  if (!folder) return false;
+  if (!EnterThreadFolder(*folder)) {
+    RemovePrivateFolder(*folder);
+    return false;
+  }
+  folder_ = *folder;
+  state_.ownFolders = true;
+  return true;
 }
 
 void CWrkThread::PostJob(std::unique_ptr<JobRecord> job) {
@@ -129,6 +175,8 @@ void CWrkThread::Loop() {
     if (message.command == kQuitCommand) {
       queue_.Post(kWmQuit, 0);
     } else if (message.command == kJobCommand && message.payload) {
+      // One that cannot be made leaves this worker where it is, the one worker there.
+      if (share_.ownFolders.load() && folder_.empty()) EnterOwnFolder();
       RunJob(std::move(message.payload));
     }
   }
@@ -156,7 +204,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     block->itunesErrorText.clear();
   }
   block->name = FileNamePart(job->sourcePath).substr(0, kResultNameSize - 1);
-  window_.SetCaption(block->name);
+  JobStarted(block->name);
 
   int code = kGeneralError;
   if (haveBlock) {
@@ -174,12 +222,25 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
       !SameFile(entryPath, job->outputPath))
     DeleteFileAt(entryPath);
 
-  if (window_.IsWindow()) {
-    window_.PostResult(std::move(block));
-    if (!queue_.Peek(kWmCommand)) window_.SetCaption(kDropPrompt);
-  }
+  JobEnded(std::move(block));
   if (!reserveBlock_) reserveBlock_ = AllocateBlock();
   state_.sourceId3Block.reset();
+}
+
+void CWrkThread::JobStarted(const std::string& name) {
+  std::lock_guard lock(share_.windowMutex);
+  ++share_.busyWorkers;
+  window_.SetCaption(name);
+}
+
+void CWrkThread::JobEnded(std::unique_ptr<ResultBlock> block) {
+  // The drop prompt comes back once no worker is busy and no job waits.
+  std::lock_guard lock(share_.windowMutex);
+  --share_.busyWorkers;
+  if (window_.IsWindow()) {
+    window_.PostResult(std::move(block));
+    if (share_.busyWorkers == 0 && !queue_.Peek(kWmCommand)) window_.SetCaption(kDropPrompt);
+  }
 }
 
 int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {

@@ -1,5 +1,6 @@
 #pragma once
-// The conversion worker: one thread that runs one job at a time.
+// The conversion worker: one thread that runs one job at a time. Several of them may take jobs
+// from one shared queue; each then works in a folder of its own.
 #include <functional>
 #include <memory>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "engine/JobRecord.h"
 #include "engine/ResultBlock.h"
 #include "engine/WindowPort.h"
+#include "engine/WorkerShare.h"
 #include "engine/WorkerState.h"
 #include "platform/MessageQueue.h"
 
@@ -19,11 +21,18 @@ inline constexpr unsigned kQuitCommand = 2;
 class CWrkThread {
  public:
   CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown);
+  // One of several workers taking jobs from `share`. With `ownFolder`, the thread makes a
+  // folder of its own (removed when it ends) and runs there: the tag exchange files and every
+  // other file a tool writes by a fixed name land there, and ReplayGain runs in a private
+  // folder beside its WAV. A worker started without one makes it before its next job once
+  // share.ownFolders is set.
+  CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown, WorkerShare& share,
+             bool ownFolder);
   ~CWrkThread();
   CWrkThread(const CWrkThread&) = delete;
   CWrkThread& operator=(const CWrkThread&) = delete;
 
-  // Starts the thread; false when it cannot be created.
+  // Starts the thread; false when it cannot be created (or its own folder cannot be made).
   bool Start();
   // WM_COMMAND 1: convert this file; the record now belongs to the worker.
   void PostJob(std::unique_ptr<JobRecord> job);
@@ -43,6 +52,9 @@ class CWrkThread {
 
  private:
   void Loop();
+  bool EnterOwnFolder();
+  void JobStarted(const std::string& name);
+  void JobEnded(std::unique_ptr<ResultBlock> block);
   int Route(JobRecord& job);
   int DecodeThenEncode(Decoder decoder, JobRecord& job);
 
@@ -50,7 +62,11 @@ class CWrkThread {
   WindowPort& window_;
   ShutdownState& shutdown_;
   WorkerState state_;
-  MessageQueue<JobRecord> queue_;
+  std::unique_ptr<WorkerShare> ownShare_;  // a worker on its own
+  WorkerShare& share_;
+  MessageQueue<JobRecord>& queue_;
+  const bool ownFolder_ = false;
+  std::string folder_;  // the thread's own folder, when it has one
   std::thread thread_;
   std::function<std::unique_ptr<ResultBlock>()> allocateBlock_;
   std::unique_ptr<ResultBlock> reserveBlock_;  // reports a job whose own block could not be had

@@ -6,6 +6,17 @@
 
 namespace tavrix {
 
+std::optional<pid_t> ToolLauncher::Start(const std::vector<std::string>& args, const LaunchOptions& options) {
+  const std::optional<std::string> program = programs_.Find(args[0]);
+  if (!program) return std::nullopt;
+  if (std::optional<pid_t> started = StartProgram(*program, args, options)) return started;
+  // What was found earlier in the run may have gone since: search once more.
+  programs_.Forget(args[0]);
+  const std::optional<std::string> again = programs_.Find(args[0]);
+  if (!again || *again == *program) return std::nullopt;
+  return StartProgram(*again, args, options);
+}
+
 std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
   if (ShuttingDown()) return kToolKilledAtShutdown;
   std::vector<std::string> args = SplitCommandLine(run.commandLine);
@@ -24,21 +35,24 @@ std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
     // Started under the lock, so a shutdown either sees this tool or is seen here first.
     std::lock_guard lock(mutex_);
     if (shuttingDown_) return kToolKilledAtShutdown;
-    std::optional<pid_t> started = StartProcess(args, options);
+    std::optional<pid_t> started = Start(args, options);
     if (!started) return std::nullopt;
     pid = *started;
-    runningTool.processId = pid;
-    terminated_ = false;
+    runningTools.push_back(RunningTool{pid, false});
   }
 
   // Waiting does not reap: the id stays ours until the reap below, which the window thread's
-  // uses of runningTool cannot overtake.
+  // uses of runningTools cannot overtake.
   WaitProcessEnded(pid);
   std::lock_guard lock(mutex_);
   int code = ReapProcess(pid);
-  bool terminated = terminated_;
-  runningTool.processId = 0;
-  terminated_ = false;
+  bool terminated = false;
+  for (auto tool = runningTools.begin(); tool != runningTools.end(); ++tool) {
+    if (tool->processId != pid) continue;
+    terminated = tool->terminated;
+    runningTools.erase(tool);
+    break;
+  }
   if (terminated) return kToolKilledAtShutdown;
   // 127: an adapter whose Debian tool is missing; it reads like a tool that is not there.
   if (code == kToolMissingExitCode) return std::nullopt;
@@ -52,9 +66,9 @@ int ToolLauncher::Run(const ToolRun& run, int notStartedCode) {
 void ToolLauncher::BeginShutdown() {
   std::lock_guard lock(mutex_);
   shuttingDown_ = true;
-  if (runningTool.processId != 0) {
-    KillProcess(runningTool.processId);
-    terminated_ = true;
+  for (RunningTool& tool : runningTools) {
+    KillProcess(tool.processId);
+    tool.terminated = true;
   }
 }
 
@@ -65,13 +79,18 @@ bool ToolLauncher::ShuttingDown() const {
 
 void ToolLauncher::SetRunningPriority(int priorityIndex) {
   std::lock_guard lock(mutex_);
-  if (runningTool.processId != 0)
-    SetProcessNiceness(runningTool.processId, NicenessForPriority(priorityIndex));
+  for (const RunningTool& tool : runningTools)
+    SetProcessNiceness(tool.processId, NicenessForPriority(priorityIndex));
 }
 
 bool ToolLauncher::ToolRunning() const {
   std::lock_guard lock(mutex_);
-  return runningTool.processId != 0;
+  return !runningTools.empty();
+}
+
+int ToolLauncher::RunningToolCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(runningTools.size());
 }
 
 }  // namespace tavrix

@@ -1,14 +1,17 @@
 #pragma once
-// The one way every step runs an external tool, and the record of the tool now running.
+// The one way every step runs an external tool, and the records of the tools now running (one
+// per busy worker).
 #include <sys/types.h>
 
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ToolSettings.h"
 #include "platform/Process.h"
+#include "platform/ProgramSearch.h"
 
 namespace tavrix {
 
@@ -24,9 +27,10 @@ struct ToolRun {
   std::string stdoutFile;     // non-empty: the redirected variant (file created, replaced)
 };
 
-// The process record of the tool now running: zero when none runs.
+// The process record of a tool now running.
 struct RunningTool {
   pid_t processId = 0;
+  bool terminated = false;  // ended at shutdown
 };
 
 class ToolLauncher {
@@ -41,23 +45,30 @@ class ToolLauncher {
   // Launch, with the step's not-started code in place of nothing.
   int Run(const ToolRun& run, int notStartedCode);
 
-  // Window thread: from now on no tool starts; the running one is ended with exit code 1001.
+  // Window thread: from now on no tool starts; every running one is ended with exit code 1001.
   void BeginShutdown();
   bool ShuttingDown() const;
-  // Window thread: gives the running tool (if any) the priority class of this index at once.
+  // Window thread: gives every running tool the priority class of this index at once.
   void SetRunningPriority(int priorityIndex);
-  // Whether a tool is running now.
+  // Whether a tool is running now, and how many are.
   bool ToolRunning() const;
+  int RunningToolCount() const;
+
+  // Where the tools are looked up; workers that run in folders of their own pin it to the run's
+  // current folder.
+  ProgramSearch& programs() { return programs_; }
 
   // Called with every command line just before it is started (tests and diagnostics).
   void SetObserver(std::function<void(const ToolRun&)> observer) { observer_ = std::move(observer); }
 
  private:
   const ToolSettings& settings_;
-  mutable std::mutex mutex_;  // guards runningTool, terminated_ and shuttingDown_
-  RunningTool runningTool;
-  bool terminated_ = false;
+  std::optional<pid_t> Start(const std::vector<std::string>& args, const LaunchOptions& options);
+
+  mutable std::mutex mutex_;  // guards runningTools and shuttingDown_
+  std::vector<RunningTool> runningTools;
   bool shuttingDown_ = false;
+  ProgramSearch programs_;
   std::function<void(const ToolRun&)> observer_;
 };
 

@@ -16,6 +16,8 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   dx.CBIndex(kIdMp4DecoderCombo, values.MP4DEC);
   dx.Check(kIdShowHintCheck, values.ShowHint);
   dx.Check(kIdMinTrayCheck, values.MINTRAY);
+  dx.Text(kIdWorkersEdit, values.Workers);
+  dx.MinMaxInt(values.Workers, kWorkersMin, kMaxWorkers);
 }
 
 bool OpenAdvancedDialog(AdvancedSettingsPort& settings, DialogModel& mainWindow, ModalDialogRunner& runner,

@@ -25,6 +25,8 @@ constexpr ControlTemplate kControls[] = {
     {kIdStatic, K::Static, {7, 72, 85, 8}, "Декодер MP4", {}, false, kStyleNone},
     {kIdMp4DecoderCombo, K::DropDownList, {95, 70, 58, 40}, "", kMp4DecoderItems, false, kStyleTabStop},
     {kIdShowHintCheck, K::CheckBox, {7, 88, 80, 10}, "Подсказки", {}, false, kCheckStyles},
+    {kIdStatic, K::Static, {95, 88, 33, 8}, "Потоков", {}, false, kStyleNone},
+    {kIdWorkersEdit, K::Edit, {129, 86, 24, 12}, "", {}, false, kEditStyles},
     {kIdMinTrayCheck, K::CheckBox, {7, 101, 80, 10}, "Свернуть в трей", {}, false, kCheckStyles},
     {kIdOk, K::Button, {103, 101, 50, 14}, "OK", {}, false, kStyleDefaultButton | kStyleTabStop},
 };

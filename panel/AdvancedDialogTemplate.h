@@ -13,6 +13,7 @@ inline constexpr int kIdShowHintCheck = 1026;    // "Подсказки" (ShowHi
 inline constexpr int kIdMinTrayCheck = 1028;     // "Свернуть в трей" (MINTRAY)
 inline constexpr int kIdAzidGainEdit = 1031;     // besweet gain (AzidGain)
 inline constexpr int kIdFaacQualityEdit = 1032;  // faac quality with a bitrate (qFAAC)
+inline constexpr int kIdWorkersEdit = 1033;      // "Потоков": files converted at once (Workers)
 
 const DialogTemplate& AdvancedDialogTemplate();
 

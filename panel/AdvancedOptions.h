@@ -1,13 +1,16 @@
 #pragma once
-// The seven settings the advanced options dialog edits, named by their keys, and what the main
+// The eight settings the advanced options dialog edits, named by their keys, and what the main
 // window lends the dialog to read and store them (the panel does not know the settings file).
 #include <string>
+
+#include "engine/WorkerCount.h"
 
 namespace tavrix {
 
 inline constexpr int kAzidGainMaxChars = 5;  // the 6-byte AzidGain store
 inline constexpr int kFaacQualityMin = 10;
 inline constexpr int kFaacQualityMax = 500;
+inline constexpr int kWorkersMin = 0;  // one per processor core
 
 // The defaults are the dialog's constructor values.
 struct AdvancedOptions {
@@ -18,6 +21,7 @@ struct AdvancedOptions {
   int MP4DEC = -1;       // 0 faad, any other value neroaacdec
   int ShowHint = 0;      // tooltips on
   int MINTRAY = 0;       // minimising hides the window in the tray
+  int Workers = 1;       // files converted at once, 0 one per processor core
 
   bool operator==(const AdvancedOptions&) const = default;
 };
@@ -32,7 +36,7 @@ class AdvancedSettingsPort {
   virtual ~AdvancedSettingsPort() = default;
   // The settings as they are now.
   virtual AdvancedOptions ReadAdvancedOptions() const = 0;
-  // Stores the seven settings (AzidGain into its 6-byte store), mp4Extension as
+  // Stores the eight settings (AzidGain into its 6-byte store), mp4Extension as
   // Mp4ExtensionFor(MP4Ext), and the copies the worker reads.
   virtual void WriteAdvancedOptions(const AdvancedOptions& options) = 0;
   // Rebuilds the option panel of the selected format.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -12,11 +13,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ToolOutput.h"
+#include "platform/ProgramSearch.h"
 
 extern char** environ;
 
@@ -39,21 +40,6 @@ std::string OwnFolder() {
 
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// The name as given, then without a trailing ".exe" in any case.
-std::vector<std::string> NameVariants(const std::string& name) {
-  std::vector<std::string> names{name};
-  constexpr std::string_view kExe = ".exe";
-  if (name.size() > kExe.size() &&
-      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
-    names.push_back(name.substr(0, name.size() - kExe.size()));
-  return names;
-}
-
 struct ChildPlan {
   std::string program;
   std::vector<char*> argv;
@@ -63,40 +49,84 @@ struct ChildPlan {
   int stderrFd = -1;  // -1: keep the program's own
   bool setNice = false;
   int niceness = 0;
-  int errorPipe = -1;
+  // Signals whose disposition the child sets back to the default: the ones this program ignores
+  // (exec would keep them ignored) or handles (a handler must not run in the borrowed memory).
+  std::vector<int> resetSignals;
+  // Written by the child only when it fails before or at exec; it shares our memory until then.
+  volatile int error = 0;
 };
 
 // Child side: makes `fd` the standard descriptor `target` (kept across exec). -1 keeps the own.
 bool Redirect(int fd, int target) {
   if (fd < 0) return true;
-  if (fd == target) return fcntl(fd, F_SETFD, 0) == 0;  // dup2 onto itself would keep close-on-exec
-  return dup2(fd, target) >= 0;
+  if (fd == target)
+    return syscall(SYS_fcntl, fd, F_SETFD, 0) == 0;  // dup2 onto itself would keep close-on-exec
+  return syscall(SYS_dup2, fd, target) >= 0;
 }
 
-// Runs in the child between fork and exec: only async-signal-safe calls (setpriority is a bare
-// system call, made directly).
-[[noreturn]] void RunChild(const ChildPlan& plan) {
+// Runs in the child between vfork and exec. The child borrows this thread's memory and stack
+// until exec, so it only reads the plan, makes bare system calls and reports through
+// plan.error; every signal stays blocked until the dispositions are back to the default.
+[[noreturn]] void RunChild(ChildPlan& plan) {
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  for (int sig : plan.resetSignals) sigaction(sig, &defaults, nullptr);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction defaults {};
-  defaults.sa_handler = SIG_DFL;
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaults, nullptr);
 
   int error = 0;
   if (!Redirect(plan.stdinFd, 0) || !Redirect(plan.stdoutFd, 1) || !Redirect(plan.stderrFd, 2)) error = errno;
-  if (!error && !plan.workingFolder.empty() && chdir(plan.workingFolder.c_str()) != 0) error = errno;
+  if (!error && !plan.workingFolder.empty() && syscall(SYS_chdir, plan.workingFolder.c_str()) != 0)
+    error = errno;
   if (!error && plan.setNice) syscall(SYS_setpriority, PRIO_PROCESS, 0, plan.niceness);  // refusal keeps it
   if (!error) {
     // Nothing the program holds open is handed on, whoever opened it.
     syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-    execve(plan.program.c_str(), plan.argv.data(), environ);
+    syscall(SYS_execve, plan.program.c_str(), plan.argv.data(), environ);
     error = errno;
   }
-  while (write(plan.errorPipe, &error, sizeof error) < 0 && errno == EINTR) {
-  }
-  _exit(127);
+  plan.error = error != 0 ? error : EINVAL;
+  syscall(SYS_exit_group, 127);
+  __builtin_unreachable();
 }
+
+// vfork costs the same however much memory the program holds (fork copies its page tables).
+// posix_spawn cannot set the niceness before the program runs. Kept apart so that nothing of the
+// caller's frame lives across the two returns; RunChild makes only bare system calls.
+__attribute__((noinline)) pid_t SpawnChild(ChildPlan& plan) {
+  pid_t pid = vfork();           // NOLINT(clang-analyzer-security.insecureAPI.vfork)
+  if (pid == 0) RunChild(plan);  // NOLINT(clang-analyzer-unix.Vfork)
+  return pid;
+}
+
+// The signals that are ignored or handled here now; the rest already are at the default.
+std::vector<int> SignalsToReset() {
+  std::vector<int> signals;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP) continue;
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) signals.push_back(sig);
+  }
+  return signals;
+}
+
+// Blocks every signal of the calling thread for its lifetime.
+class BlockedSignals {
+ public:
+  BlockedSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved_);
+  }
+  ~BlockedSignals() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 int OpenCloExec(const char* path, int flags) {
   return open(path, flags | O_CLOEXEC);
@@ -125,22 +155,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
     if (IsExecutableFile(name)) return name;
     return std::nullopt;
   }
-  std::string own = OwnFolder();
-  std::vector<std::string> folders{own, CurrentFolder(),
-                                   own.empty() ? own : PathAppend(own, kAdaptersFolder)};
-  if (const char* path = std::getenv("PATH")) {
-    std::stringstream entries(path);
-    for (std::string dir; std::getline(entries, dir, ':');) folders.push_back(dir.empty() ? "." : dir);
-  }
-  std::vector<std::string> names = NameVariants(name);
-  for (const auto& folder : folders) {
-    if (folder.empty()) continue;
-    for (const auto& candidate : names) {
-      std::string full = PathAppend(folder, candidate);
-      if (IsExecutableFile(full)) return full;
-    }
-  }
-  return std::nullopt;
+  return FindInFolders(name, ProgramFolders(OwnFolder(), CurrentFolder(), std::getenv("PATH")));
 }
 
 void SetProcessNiceness(pid_t pid, std::optional<int> niceness) {
@@ -151,10 +166,16 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const La
   if (args.empty()) return std::nullopt;
   std::optional<std::string> program = FindProgram(args[0]);
   if (!program) return std::nullopt;
+  return StartProgram(MakeAbsolute(*program), args, options);
+}
 
-  // Everything the child needs is prepared here, before the fork.
+std::optional<pid_t> StartProgram(const std::string& program, const std::vector<std::string>& args,
+                                  const LaunchOptions& options) {
+  if (args.empty() || program.empty()) return std::nullopt;
+
+  // Everything the child needs is prepared here, before the vfork.
   ChildPlan plan;
-  plan.program = MakeAbsolute(*program);  // the child changes folder before it starts the program
+  plan.program = program;
   std::vector<std::string> argStore = args;
   for (auto& a : argStore) plan.argv.push_back(a.data());
   plan.argv.push_back(nullptr);
@@ -178,23 +199,16 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const La
     }
   }
 
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-  int readEnd = fds.Keep(pipeFds[0]);
-  int writeEnd = pipeFds[1];
-  plan.errorPipe = writeEnd;
+  plan.resetSignals = SignalsToReset();
 
-  pid_t pid = fork();
-  if (pid == 0) RunChild(plan);
-  close(writeEnd);
-  if (pid < 0) return std::nullopt;
-
-  // The pipe closes without data when the exec succeeded; otherwise it carries the error.
-  int error = 0;
-  ssize_t n;
-  while ((n = read(readEnd, &error, sizeof error)) < 0 && errno == EINTR) {
+  pid_t pid;
+  {
+    BlockedSignals blocked;
+    pid = SpawnChild(plan);
   }
-  if (n > 0) {
+  if (pid < 0) return std::nullopt;
+  if (plan.error != 0) {
+    // The child ended before or at exec; it is ours to reap.
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -45,6 +45,10 @@ void SetProcessNiceness(pid_t pid, std::optional<int> niceness);
 // Starts the program named by args[0] with the given arguments. Returns the process id, or
 // nothing when it cannot be found or started.
 std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const LaunchOptions& options);
+// StartProcess with the program already found: `program` is an absolute path, args[0] is what the
+// program gets as its name.
+std::optional<pid_t> StartProgram(const std::string& program, const std::vector<std::string>& args,
+                                  const LaunchOptions& options);
 
 // Blocks until the process has ended, without reaping it (its id stays reserved).
 void WaitProcessEnded(pid_t pid);

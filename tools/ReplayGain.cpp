@@ -6,6 +6,7 @@
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "tools/DecoderCommands.h"
 
 namespace tavrix {
@@ -21,11 +22,20 @@ int DitherFor(int replayGainMode) {
 }  // namespace
 
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
-  const std::string workingFolder = FolderPart(job.sourcePath);
+  std::string workingFolder = FolderPart(job.sourcePath);
+  std::optional<std::string> ownFolder;
+  if (ctx.state.ownFolders) {
+    // Beside other workers: a folder of this job's own, on the WAV's file system, so that
+    // wavegain's temporary file meets no other and its rename over the WAV stays one step.
+    ownFolder = MakePrivateFolder(workingFolder, ".tavrix-wavegain-");
+    if (!ownFolder) return kReplayGainNotStarted;
+    workingFolder = AddSeparator(*ownFolder);
+  }
   const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command, workingFolder));
+  if (exitCode) DeleteFileAt(workingFolder + kWavegainTempFile);
+  if (ownFolder) RemovePrivateFolder(*ownFolder);
   if (!exitCode) return kReplayGainNotStarted;
-  DeleteFileAt(workingFolder + kWavegainTempFile);
   return *exitCode;
 }
 

@@ -59,6 +59,31 @@ TEST(CliArgumentsTest, UsageErrors) {
   }
 }
 
+TEST(CliArgumentsTest, JobsIsTheWorkersSettingInItsPlaceAmongTheSets) {
+  const CliParseResult r = ParseCliArguments({"--set", "Workers=2", "--jobs", "04", "a.wav", "--jobs", "0"});
+  ASSERT_TRUE(r.arguments) << r.error;
+  EXPECT_EQ(r.arguments->sets, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Workers", "2"}, {"Workers", "4"}, {"Workers", "0"}}));
+  EXPECT_EQ(r.arguments->paths, (std::vector<std::string>{"a.wav"}));
+  EXPECT_NE(CliHelpText().find("--jobs N"), std::string::npos);
+}
+
+TEST(CliArgumentsTest, JobsNeedsANumberFromZeroTo64) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"a.wav", "--jobs"},
+                                             {"--jobs", "65", "a.wav"},
+                                             {"--jobs", "-1", "a.wav"},
+                                             {"--jobs", "x", "a.wav"},
+                                             {"--jobs", "", "a.wav"},
+                                             {"--jobs", "2x", "a.wav"},
+                                             {"--jobs", "100", "a.wav"}}) {
+    const CliParseResult r = ParseCliArguments(args);
+    EXPECT_FALSE(r.arguments) << testing::PrintToString(args);
+    EXPECT_NE(r.error.find("--jobs"), std::string::npos);
+  }
+  ASSERT_TRUE(ParseCliArguments({"--jobs", "64", "a.wav"}).arguments);
+}
+
 TEST(CliArgumentsTest, HelpNeedsNoPathAndListsEveryKeyWithItsDefault) {
   const CliParseResult r = ParseCliArguments({"--help"});
   ASSERT_TRUE(r.arguments);

@@ -91,9 +91,38 @@ TEST_F(Launcher, FindsToolsInTheCurrentFolderThenOnPathAndDropsExe) {
   ASSERT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
 
   InstallFakeTool(dir.path(), "flac");  // the current folder comes before PATH
-  EXPECT_EQ(launcher.Launch(Cmd("flac.exe z")), 0);
+  ToolLauncher nextRun{settings};
+  EXPECT_EQ(nextRun.Launch(Cmd("flac.exe z")), 0);
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 2u);
   EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 1u);
+}
+
+TEST_F(Launcher, RemembersAToolFoundAndSearchesAMissingOneAgain) {
+  InstallFakeTool(pathDir.path(), "flac");
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe a")), 0);
+  InstallFakeTool(dir.path(), "flac");  // would come first in a new search
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe b")), 0);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 2u);
+
+  EXPECT_EQ(launcher.Launch(Cmd("lame.exe c")), std::nullopt);
+  InstallFakeTool(pathDir.path(), "lame");  // installed during the run
+  EXPECT_EQ(launcher.Launch(Cmd("lame.exe d")), 0);
+  EXPECT_EQ(ReadFakeRuns(pathDir.path()).size(), 3u);
+
+  // A remembered tool that has gone is searched for again.
+  ASSERT_EQ(unlink((pathDir / "flac").c_str()), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("flac.exe e")), 0);
+  auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args, (Args{"e"}));
+}
+
+TEST(ProgramFolders, ListEachFolderOnceInSearchOrder) {
+  const std::vector<std::string> folders =
+      ProgramFolders("/opt/tavrix/", "/work/run", "/usr/bin:/bin/::/usr/bin/:rel:/opt/tavrix");
+  EXPECT_EQ(folders, (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters", "/usr/bin",
+                                               "/bin", "/work/run/rel"}));
+  EXPECT_EQ(ProgramFolders("", "/work/run", nullptr), (std::vector<std::string>{"/work/run"}));
 }
 
 TEST_F(Launcher, RunsInTheGivenWorkingFolder) {
@@ -255,6 +284,55 @@ TEST_F(Launcher, ToolsAfterAnOrdinaryEndStartAgain) {
   EXPECT_EQ(result.get(), 0);
   EXPECT_EQ(launcher.Launch(Cmd("lame")), 0);  // an earlier tool's end leaves no mark on the next one
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 2u);
+}
+
+// Four workers' tools at once, each in a folder of its own (where it writes "ready" and its
+// niceness); the launcher keeps all four.
+class FourTools : public Launcher {
+ protected:
+  void StartFour(const std::string& script) {
+    InstallFakeTool(dir.path(), "flac", script);
+    for (auto& folder : folders) {
+      ToolRun run = Cmd("flac");
+      run.workingFolder = folder.path();
+      results.push_back(std::async(std::launch::async, [this, run] { return launcher.Launch(run); }));
+    }
+    for (auto& folder : folders)
+      while (!Exists(folder / "ready")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  TempDir folders[4];
+  std::vector<std::future<std::optional<int>>> results;
+};
+
+TEST_F(FourTools, APriorityChangeReachesEveryRunningTool) {
+  StartFour("touchcwd ready\nwaitfile " + (dir / "go") + "\nnicefile $CWD/nice\n");
+  EXPECT_EQ(launcher.RunningToolCount(), 4);
+  launcher.SetRunningPriority(0);
+  WriteFile(dir / "go", "");
+  for (auto& result : results) EXPECT_EQ(result.get(), 0);
+  for (auto& folder : folders) EXPECT_EQ(std::stoi(ReadFile(folder / "nice")), 19);
+  EXPECT_EQ(launcher.RunningToolCount(), 0);
+}
+
+TEST_F(FourTools, ShutdownEndsEveryRunningToolWith1001AndStartsNoOther) {
+  StartFour("touchcwd ready\nwaitfile $CWD/never\n");
+  EXPECT_EQ(launcher.RunningToolCount(), 4);
+  launcher.BeginShutdown();
+  for (auto& result : results) EXPECT_EQ(result.get(), kToolKilledAtShutdown);
+  EXPECT_EQ(launcher.RunningToolCount(), 0);
+  EXPECT_EQ(launcher.Launch(Cmd("flac again")), kToolKilledAtShutdown);
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 4u);
+}
+
+TEST_F(FourTools, OneEndingLeavesTheOthersToTheShutdown) {
+  StartFour("touchcwd ready\nwaitfile $CWD/go\nwaitfile $CWD/never\n");
+  WriteFile(folders[2] / "go", "");  // this one now waits for a file of its own too
+  WriteFile(folders[2] / "never", "");
+  EXPECT_EQ(results[2].get(), 0);
+  EXPECT_EQ(launcher.RunningToolCount(), 3);
+  launcher.BeginShutdown();
+  for (int i : {0, 1, 3}) EXPECT_EQ(results[i].get(), kToolKilledAtShutdown);
 }
 
 }  // namespace

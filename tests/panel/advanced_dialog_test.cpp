@@ -114,6 +114,17 @@ TEST_F(AdvancedDialogTest, OkStoresEveryField) {
   EXPECT_TRUE(mainWindow.ToolTipActive());
 }
 
+TEST_F(AdvancedDialogTest, TheWorkersEditShowsAndStoresTheSetting) {
+  settings.stored.Workers = 4;
+  Open([](CDialog& d) {
+    DialogModel& m = d.model();
+    EXPECT_EQ(m.GetWindowText(kIdWorkersEdit), "4");
+    m.UserSetText(kIdWorkersEdit, "0");
+    m.UserCommand(kIdOk);
+  });
+  EXPECT_EQ(settings.stored.Workers, 0);
+}
+
 TEST_F(AdvancedDialogTest, ClearingHintsSwitchesTheMainWindowsTooltipsOff) {
   Open([](CDialog& d) {
     d.model().UserClick(kIdShowHintCheck);
@@ -174,6 +185,8 @@ const RefusedCase kRefusedCases[] = {
     {"QualityNine", kIdFaacQualityEdit, "9", "Введите целое число от 10 до 500."},
     {"QualityAbove500", kIdFaacQualityEdit, "501", "Введите целое число от 10 до 500."},
     {"QualityNotANumber", kIdFaacQualityEdit, "высокое", "Введите целое число."},
+    {"WorkersAbove64", kIdWorkersEdit, "65", "Введите целое число от 0 до 64."},
+    {"WorkersNegative", kIdWorkersEdit, "-1", "Введите целое число от 0 до 64."},
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {

@@ -1,10 +1,12 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "gtest/gtest.h"
@@ -210,6 +212,52 @@ TEST(StartProcess, HandsOnNoOpenDescriptor) {
   EXPECT_EQ(RunToEnd({tool}, options), 98);  // the fake fails: the descriptor is not there
   EXPECT_FALSE(Exists(dir / "leak"));
   close(fd);
+}
+
+// The hexadecimal signal set of one line of /proc/PID/status ("SigIgn:", "SigBlk:"). Handlers
+// never survive exec; the ones a sanitizer build of the tool installs are its own.
+unsigned long long StatusSignals(const std::string& status, const std::string& field) {
+  const std::size_t at = status.find(field);
+  if (at == std::string::npos) return ~0ULL;
+  return std::stoull(status.substr(at + field.size()), nullptr, 16);
+}
+
+TEST(StartProcess, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
+  TempDir dir;
+  std::string tool = InstallFakeTool(dir.path(), "tool", "copy /proc/self/status $CWD/status\n");
+  auto* previousPipe = ::signal(SIGPIPE, SIG_IGN);
+  auto* previousUsr2 = ::signal(SIGUSR2, [](int) {});
+  sigset_t blocked, saved;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved);
+
+  LaunchOptions options;
+  options.workingFolder = dir.path();
+  const std::optional<int> code = RunToEnd({tool}, options);
+
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  ::signal(SIGUSR2, previousUsr2);
+  ::signal(SIGPIPE, previousPipe);
+  ASSERT_EQ(code, 0);
+  const std::string status = ReadFile(dir / "status");
+  EXPECT_EQ(StatusSignals(status, "SigIgn:"), 0U) << status;
+  EXPECT_EQ(StatusSignals(status, "SigBlk:"), 0U) << status;
+}
+
+TEST(StartProcess, TheLaunchingThreadKeepsItsSignalMask) {
+  TempDir dir;
+  std::string tool = InstallFakeTool(dir.path(), "tool", "");
+  sigset_t blocked, saved, after;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved);
+  EXPECT_EQ(RunToEnd({tool}), 0);
+  pthread_sigmask(SIG_SETMASK, nullptr, &after);
+  EXPECT_EQ(sigismember(&after, SIGUSR1), 1);
+  EXPECT_EQ(sigismember(&after, SIGUSR2), 0);
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
 int OwnNiceness() {

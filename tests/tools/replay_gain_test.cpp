@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ResultCodes.h"
+#include "platform/Paths.h"
 #include "tests/tools/ToolStepFixture.h"
 #include "tools/ReplayGain.h"
 
@@ -43,6 +44,33 @@ TEST_F(ReplayGainTest, ExitCodeIsTheResultAndTheTemporaryFileGoesAllTheSame) {
 }
 
 TEST_F(ReplayGainTest, WavegainThatCannotStart) {
+  EXPECT_EQ(ApplyReplayGain(job_, ctx_), kReplayGainNotStarted);
+  EXPECT_TRUE(Runs().empty());
+}
+
+// Beside other workers, wavegain gets a folder of its own inside the WAV's folder (the same file
+// system), so two of them never share "wavegain.tmp"; the folder goes afterwards.
+TEST_F(ReplayGainTest, AWorkerBesideOthersRunsItInAPrivateFolderBesideTheWav) {
+  state_.ownFolders = true;
+  Install("wavegain.exe", "touchcwd wavegain.tmp\nappend $CWD/left by the tool x\n");
+
+  EXPECT_EQ(ApplyReplayGain(job_, ctx_), kOk);
+
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  const std::string folder = runs[0].workingFolder;
+  EXPECT_EQ(FolderPart(folder), dir_ / "out dir/");
+  EXPECT_NE(FileNamePart(folder).find(".tavrix-wavegain-"), std::string::npos) << folder;
+  EXPECT_FALSE(Exists(folder));
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), (std::vector<std::string>{"Song 1.tmp.wav", "wavegain.tmp"}));
+  EXPECT_EQ(test::ReadFile(dir_ / "out dir/wavegain.tmp"), "stale");  // not the job's: left alone
+  EXPECT_EQ(test::ReadFile(job_.sourcePath), "RIFF");
+}
+
+TEST_F(ReplayGainTest, APrivateFolderThatCannotBeMadeIsNotStarted) {
+  state_.ownFolders = true;
+  Install("wavegain.exe", "touchcwd wavegain.tmp\n");
+  job_.sourcePath = dir_ / "missing dir/Song 1.tmp.wav";
   EXPECT_EQ(ApplyReplayGain(job_, ctx_), kReplayGainNotStarted);
   EXPECT_TRUE(Runs().empty());
 }

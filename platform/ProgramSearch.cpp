@@ -1,0 +1,113 @@
+#include "platform/ProgramSearch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/Paths.h"
+#include "platform/Process.h"
+
+namespace tavrix {
+namespace {
+
+// The name as given, then without a trailing ".exe" in any case.
+std::vector<std::string> NameVariants(const std::string& name) {
+  std::vector<std::string> names{name};
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() > kExe.size() &&
+      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
+    names.push_back(name.substr(0, name.size() - kExe.size()));
+  return names;
+}
+
+std::string AbsoluteAgainst(const std::string& base, const std::string& path) {
+  if (path.empty() || path.front() == kPathSeparator || base.empty()) return path;
+  return PathAppend(base, path);
+}
+
+// The same folder however many separators end it.
+std::string WithoutTrailingSeparators(std::string folder) {
+  while (folder.size() > 1 && folder.back() == kPathSeparator) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> ProgramFolders(const std::string& ownFolder, const std::string& currentFolder,
+                                        const char* pathVariable) {
+  std::vector<std::string> candidates{ownFolder, currentFolder,
+                                      ownFolder.empty() ? ownFolder : PathAppend(ownFolder, kAdaptersFolder)};
+  if (pathVariable != nullptr) {
+    std::string_view rest(pathVariable);
+    for (;;) {
+      const std::size_t colon = rest.find(':');
+      const std::string entry(rest.substr(0, colon));
+      candidates.push_back(entry.empty() ? currentFolder : entry);
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  std::vector<std::string> folders;
+  for (const std::string& candidate : candidates) {
+    if (candidate.empty()) continue;
+    std::string folder = WithoutTrailingSeparators(AbsoluteAgainst(currentFolder, candidate));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+std::optional<std::string> FindInFolders(const std::string& name, const std::vector<std::string>& folders) {
+  const std::vector<std::string> names = NameVariants(name);
+  for (const std::string& folder : folders) {
+    for (const std::string& candidate : names) {
+      std::string full = PathAppend(folder, candidate);
+      if (IsExecutableFile(full)) return full;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ProgramSearch::Find(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const std::string current = pinnedFolder_ ? *pinnedFolder_ : CurrentFolder();
+  if (name.find(kPathSeparator) != std::string::npos) {
+    std::string path = AbsoluteAgainst(current, name);
+    if (IsExecutableFile(path)) return path;
+    return std::nullopt;
+  }
+  const char* pathVariable = std::getenv("PATH");
+  const std::string pathText = pathVariable != nullptr ? pathVariable : "";
+  if (!listed_ || current != currentFolder_ || pathText != pathVariable_) {
+    folders_ = ProgramFolders(OwnFolder(), current, pathVariable);
+    currentFolder_ = current;
+    pathVariable_ = pathText;
+    listed_ = true;
+    found_.clear();
+  }
+  if (auto known = found_.find(name); known != found_.end()) return known->second;
+  std::optional<std::string> found = FindInFolders(name, folders_);
+  if (found) found_.emplace(name, *found);
+  return found;
+}
+
+void ProgramSearch::Forget(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  found_.erase(name);
+}
+
+void ProgramSearch::PinCurrentFolder(std::string folder) {
+  std::lock_guard lock(mutex_);
+  pinnedFolder_ = std::move(folder);
+}
+
+}  // namespace tavrix

@@ -1,0 +1,235 @@
+// tavrix-cli with several workers: as many tools at once as asked and never more, one result
+// line per source, each worker in a folder of its own, and Ctrl-C with every worker busy.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavrix {
+namespace {
+
+using test::Exists;
+using test::ReadFakeRuns;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The most tools the start and end marks of `events` show running at one time.
+int MostAtOnce(const std::vector<std::string>& events) {
+  int running = 0;
+  int most = 0;
+  for (const std::string& event : events) {
+    running += event == "start" ? 1 : -1;
+    most = std::max(most, running);
+  }
+  return most;
+}
+
+bool ProcessGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+class CliParallelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "music");
+    WriteFile(dir / "tavrix.ini", "[Options]\nType=3\n");  // FLAC beside the source
+    WriteFile(dir / "music/notes.txt", "kept as it is");
+  }
+  std::vector<std::string> Sources(int count) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "music/" + std::to_string(i) + ".wav";
+      WriteFile(dir / name, "RIFF....WAVE" + std::to_string(i));
+      sources.push_back(name);
+    }
+    return sources;
+  }
+  void Flac(const std::string& script) { test::InstallFakeTool(dir.path(), "flac.exe", script); }
+  // Waits until `count` tools have been started, or about a minute.
+  bool WaitForRuns(std::size_t count) {
+    for (int i = 0; i < 6000; ++i) {
+      if (Exists(test::FakeLogPath(dir.path())) && ReadFakeRuns(dir.path()).size() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(CliParallelTest, FourWorkersRunFourToolsAtOnceAndNeverMoreWithOneResultPerSource) {
+  const std::string events = dir / "events";
+  Flac("append " + events + " start\nsleep 300\nwrite $LAST 4096\nappend " + events + " end\n");
+  const std::vector<std::string> sources = Sources(10);
+  std::vector<std::string> args = {"--jobs", "4"};
+  args.insert(args.end(), sources.begin(), sources.end());
+
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), 4);
+  // Every name line when the drop is queued, in drop order; then one result line per source.
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 20u) << r.out;
+  std::multiset<std::string> results(lines.begin() + 10, lines.end());
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(lines[i], std::to_string(i) + ".wav");
+    EXPECT_EQ(results.count(std::to_string(i) + ".wav [Ok]"), 1u) << r.out;
+    EXPECT_EQ(ReadFile(dir / sources[i]), "RIFF....WAVE" + std::to_string(i));
+    EXPECT_EQ(std::filesystem::file_size(dir / ("music/" + std::to_string(i) + ".flac")), 4096u);
+  }
+  EXPECT_EQ(ReadFile(dir / "music/notes.txt"), "kept as it is");
+
+  // Each tool ran in its worker's own folder, not the run's; those folders are gone afterwards.
+  std::set<std::string> folders;
+  for (const test::FakeRun& run : ReadFakeRuns(dir.path())) folders.insert(run.workingFolder);
+  EXPECT_EQ(folders.size(), 4u);
+  for (const std::string& folder : folders) {
+    EXPECT_NE(folder, dir.path());
+    EXPECT_FALSE(Exists(folder)) << folder;
+  }
+  EXPECT_FALSE(Exists(dir / "tagbuf.mpc"));
+}
+
+TEST_F(CliParallelTest, TheSettingWorkersAsksForTheSameAsJobs) {
+  const std::string events = dir / "events";
+  Flac("append " + events + " start\nsleep 200\nwrite $LAST 64\nappend " + events + " end\n");
+  std::vector<std::string> args = {"--set", "Workers=3"};
+  for (const std::string& source : Sources(6)) args.push_back(source);
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), 3);
+}
+
+TEST_F(CliParallelTest, OneWorkerRunsOneToolAtATimeInTheRunsFolder) {
+  const std::string events = dir / "events";
+  Flac("append " + events + " start\nsleep 50\nwrite $LAST 64\nappend " + events + " end\n");
+  std::vector<std::string> args = {"--jobs", "1"};
+  for (const std::string& source : Sources(4)) args.push_back(source);
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), 1);
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 8u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[4 + i], std::to_string(i) + ".wav [Ok]");  // drop order
+  for (const test::FakeRun& run : ReadFakeRuns(dir.path())) EXPECT_EQ(run.workingFolder, dir.path());
+}
+
+TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther) {
+  Flac("pidfile $CWD/tool.pid\nwaitfile " + (dir / "never") + "\n");
+  std::vector<std::string> args = {"--jobs", "4"};
+  const std::vector<std::string> sources = Sources(6);
+  args.insert(args.end(), sources.begin(), sources.end());
+  test::CliProcess cli(dir.path(), args);
+  ASSERT_TRUE(WaitForRuns(4)) << "four tools never ran";
+
+  std::vector<pid_t> tools;
+  std::vector<std::string> folders;
+  for (const test::FakeRun& run : ReadFakeRuns(dir.path())) {
+    const std::string pidFile = run.workingFolder + "/tool.pid";
+    auto written = [&] { return Exists(pidFile) && ReadFile(pidFile).find('\n') != std::string::npos; };
+    for (int i = 0; i < 6000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(written()) << pidFile;
+    tools.push_back(std::stoi(ReadFile(pidFile)));
+    folders.push_back(run.workingFolder);
+  }
+  ASSERT_EQ(tools.size(), 4u);
+
+  ASSERT_EQ(kill(cli.pid(), SIGINT), 0);
+  const test::CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(SplitLines(r.out).size(), 6u) << r.out;  // the name lines only
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 4u);
+  for (pid_t tool : tools) EXPECT_TRUE(ProcessGone(tool)) << tool;
+  for (const std::string& folder : folders) EXPECT_FALSE(Exists(folder)) << folder;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    EXPECT_EQ(ReadFile(dir / sources[i]), "RIFF....WAVE" + std::to_string(i));
+    EXPECT_FALSE(Exists(dir / ("music/" + std::to_string(i) + ".flac")));
+  }
+}
+
+// Every file of a folder tree with its bytes, the run's own folder written as "<dir>".
+std::map<std::string, std::string> FilesUnder(const std::string& folder, const std::string& runFolder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = ReadFile(entry.path().string());
+    for (std::size_t at; (at = bytes.find(runFolder)) != std::string::npos;)
+      bytes.replace(at, runFolder.size(), "<dir>");
+    files[std::filesystem::relative(entry.path(), folder).string()] = bytes;
+  }
+  return files;
+}
+
+// FLAC sources decoded, levelled, encoded to MP3 with their tags carried over and deleted after:
+// with the fake tools each step's output carries its job's own input, and the tagger copies the
+// exchange file of its working folder onto RESULT.tags, so a mix-up between workers shows.
+struct RunOutcome {
+  int status = -1;
+  std::multiset<std::string> resultLines;
+  std::map<std::string, std::string> files;
+};
+
+RunOutcome ConvertWithTagsAndReplayGain(const std::string& jobs) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=5\nNorm=1\n");  // MP3 beside the source, ReplayGain
+  test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
+  test::InstallFakeTool(dir.path(), "wavegain.exe", "touchcwd wavegain.tmp\nappend $LAST gained\n");
+  test::InstallFakeTool(dir.path(), "lame.exe", "sleep 50\ncopy $8 $LAST\n");
+  test::InstallFakeTool(dir.path(), "tag.exe", "copy $CWD/tagbuf.mpc $3.tags\nappend $CWD/tagbuf.mpc $6\n");
+  std::filesystem::create_directories(dir / "music/sub");
+  std::vector<std::string> args = {"--jobs", jobs, "--delete-source"};
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = (i % 2 ? "music/sub/" : "music/") + std::to_string(i) + ".flac";
+    WriteFile(dir / name, "fLaC source " + std::to_string(i));
+    args.push_back(name);
+  }
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  RunOutcome outcome;
+  outcome.status = r.status;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  for (const std::string& line : lines)
+    if (line.find(" [") != std::string::npos) outcome.resultLines.insert(line);
+  outcome.files = FilesUnder(dir / "music", dir.path());
+  return outcome;
+}
+
+TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameResultsAsOneWithReplayGainTagsAndDeleteSource) {
+  const RunOutcome one = ConvertWithTagsAndReplayGain("1");
+  const RunOutcome four = ConvertWithTagsAndReplayGain("4");
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(four.status, 0);
+  EXPECT_EQ(one.resultLines.size(), 8u);
+  EXPECT_EQ(four.resultLines, one.resultLines);
+  EXPECT_EQ(four.files, one.files);
+  // Each result holds its own source's bytes and tags; every source went after its success.
+  ASSERT_EQ(one.files.size(), 16u) << testing::PrintToString(one.files);
+  for (int i = 0; i < 8; ++i) {
+    const std::string stem = (i % 2 ? "sub/" : "") + std::to_string(i);
+    EXPECT_EQ(four.files.at(stem + ".mp3"), "fLaC source " + std::to_string(i) + "gained\n");
+    EXPECT_NE(four.files.at(stem + ".mp3.tags").find("<dir>/music/" + stem + ".flac\n"), std::string::npos);
+    EXPECT_EQ(four.files.count(stem + ".flac"), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tavrix
