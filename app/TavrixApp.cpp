@@ -17,6 +17,8 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
                      ports_.windowState, ports_.tray, ports_.menus, windowPort_},
         MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_},
         [&worker](std::unique_ptr<JobRecord> job) { worker.PostJob(std::move(job)); });
+    worker.UseResultClaims(resultClaims_);
+    window.UseResultClaims(resultClaims_);
     runModal(window);
     window.OnDestroy();
   });

@@ -139,6 +139,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
+    if (claims_) claims_->Release(job->claimId);
     return;
   }
 
@@ -150,6 +151,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     block = std::exchange(reserveBlock_, nullptr);
     if (!block) {
       state_.sourceId3Block.reset();
+      if (claims_) claims_->Release(job->claimId);
       return;
     }
     block->itunesErrorText.clear();
@@ -159,7 +161,8 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   int code = kGeneralError;
   if (haveBlock) {
-    code = Route(*job);
+    code = claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
+    if (code == kOk) code = Route(*job);
     if (code == kOk && (kind != 0 || state_.sourceId3Block))
       steps_.WriteResultTags(job->outputPath, kind, state_);
   }
@@ -172,6 +175,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
       !SameFile(entryPath, job->outputPath))
     DeleteFileAt(entryPath);
+  if (claims_) claims_->Release(job->claimId);
 
   if (window_.IsWindow()) {
     window_.PostResult(std::move(block));

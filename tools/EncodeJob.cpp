@@ -127,6 +127,12 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
 
 }  // namespace
 
+const char* OwnEncoderExtension(int formatId) {
+  for (const EncoderFormat& format : kEncoderFormats)
+    if (format.formatId == formatId) return format.extension;
+  return nullptr;
+}
+
 int EncodeJob(JobRecord& job, StepContext& ctx) {
   if (job.replayGainMode != 0) {
     const int gain = ApplyReplayGain(job, ctx);

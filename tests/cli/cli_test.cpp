@@ -93,6 +93,8 @@ TEST_F(CliTest, FolderIsScannedWithRecursionOnlyWhenSet) {
   Source("album/cd2/deep.wav");
   test::CliResult r = RunTavrixCli(dir.path(), {"music/album"});
   EXPECT_EQ(r.out, Lines({"top.wav", "top.wav [Ok]"}));
+  // Left in the folder, the first result would be a source of the second run too.
+  std::filesystem::remove(dir / "music/album/top.flac");
 
   r = RunTavrixCli(dir.path(), {"--set", "Rcs=1", "music/album"});
   EXPECT_EQ(r.status, 0);
