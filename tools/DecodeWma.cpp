@@ -5,6 +5,7 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
@@ -62,6 +63,7 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   const WmadecOptions options{format.bitsPerSample, static_cast<int>(format.samplesPerSecond),
                               format.channels};
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
+  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
 
   job.sourcePath = TempWavPath(job);
   const std::optional<int> exitCode = ctx.launcher.Launch(RedirectedRun(command, job.sourcePath));

@@ -7,6 +7,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "platform/Files.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/EncoderCommands.h"
 #include "tools/ExtractAdts.h"
@@ -66,6 +67,7 @@ bool IsAacFormat(const JobRecord& job) {
 int MoveWav(JobRecord& job) {
   job.outputPath += ".wav";
   if (SameFile(job.sourcePath, job.outputPath)) return kOk;
+  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
   return MoveFileOver(job.sourcePath, job.outputPath) ? kOk : kCopyError;
 }
 
@@ -103,9 +105,17 @@ std::variant<int, EncoderRun> PrepareHelperEncoder(JobRecord& job, StepContext& 
   return EncoderRun{program + arguments, writePath, code};
 }
 
+bool IsNeroAdts(const JobRecord& job) {
+  return job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
+         job.aacEncoderId <= kLastNeroEncoder;
+}
+
 int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
   const bool inPlace = run.writePath == job.outputPath;
+  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
   if (inPlace) DeleteFileAt(job.outputPath);  // a left-over result of an earlier run
+  // A temporary name (the in-place sibling, Nero's ".tmp" MP4) is the program's own file first.
+  if ((!inPlace || IsNeroAdts(job)) && !CreateToolOutputFile(run.writePath)) return kCopyError;
 
   int result = ctx.launcher.Run(PlainRun(run.commandLine), run.notStartedCode);
   if (IsAacFormat(job) && job.aacEncoderId >= kFirstExitOneEncoder && result == 1) result = kOk;
@@ -115,13 +125,15 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
     return result;
   }
   if (!IsRegularFile(run.writePath)) return kNoResultFile;
+  if (FileSize(run.writePath).value_or(0) == 0) {
+    DeleteFileAt(run.writePath);
+    return kResultEmpty;
+  }
   if (!inPlace && !ReplaceFile(run.writePath, job.outputPath)) {
     DeleteFileAt(run.writePath);
     return kCopyError;
   }
-  if (job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
-      job.aacEncoderId <= kLastNeroEncoder)
-    return ExtractAdts(job, ctx);
+  if (IsNeroAdts(job)) return ExtractAdts(job, ctx);
   return kOk;
 }
 

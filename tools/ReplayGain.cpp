@@ -5,6 +5,7 @@
 #include "engine/ResultCodes.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/DecoderCommands.h"
 #include "tools/ToolRuns.h"
 
@@ -23,9 +24,10 @@ int DitherFor(int replayGainMode) {
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
   const std::string workingFolder = FolderPart(job.sourcePath);
   const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
+  if (!CreateToolOutputFile(workingFolder + kWavegainTempFile)) return kReplayGainNotStarted;
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command, workingFolder));
-  if (!exitCode) return kReplayGainNotStarted;
   DeleteFileAt(workingFolder + kWavegainTempFile);
+  if (!exitCode) return kReplayGainNotStarted;
   return *exitCode;
 }
 
