@@ -14,6 +14,8 @@
 #include "tools/ReplayGain.h"
 #include "tools/SourceSafeWrite.h"
 #include "tools/ToolRuns.h"
+#include "tools/VerifyResult.h"
+#include "tools/WavLength.h"
 
 namespace tavrix {
 
@@ -137,19 +139,7 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
   return kOk;
 }
 
-}  // namespace
-
-const char* OwnEncoderExtension(int formatId) {
-  for (const EncoderFormat& format : kEncoderFormats)
-    if (format.formatId == formatId) return format.extension;
-  return nullptr;
-}
-
-int EncodeJob(JobRecord& job, StepContext& ctx) {
-  if (job.replayGainMode != 0) {
-    const int gain = ApplyReplayGain(job, ctx);
-    if (gain != kOk) return gain;
-  }
+int EncodeLevelled(JobRecord& job, StepContext& ctx) {
   job.outputPath = job.targetBase;
   if (job.formatId == kFormatWav) return MoveWav(job);
 
@@ -164,6 +154,29 @@ int EncodeJob(JobRecord& job, StepContext& ctx) {
   }
   if (const int* result = std::get_if<int>(&prepared)) return *result;
   return RunEncoder(job, ctx, std::get<EncoderRun>(prepared));
+}
+
+}  // namespace
+
+const char* OwnEncoderExtension(int formatId) {
+  for (const EncoderFormat& format : kEncoderFormats)
+    if (format.formatId == formatId) return format.extension;
+  return nullptr;
+}
+
+int EncodeJob(JobRecord& job, StepContext& ctx) {
+  if (job.replayGainMode != 0) {
+    const int gain = ApplyReplayGain(job, ctx);
+    if (gain != kOk) return gain;
+  }
+  // The audio the encoder is given, measured before a WAV result moves it away: the source may go
+  // only when the result decodes to as much.
+  std::optional<WavLength> given;
+  if (job.deleteSource != 0) given = MeasureWavAudio(job.sourcePath);
+  const int result = EncodeLevelled(job, ctx);
+  // A result written over its own source deletes nothing, so it is not checked.
+  if (result != kOk || job.deleteSource == 0 || IsJobSource(job, job.outputPath)) return result;
+  return VerifyResult(job, given, ctx);
 }
 
 }  // namespace tavrix
