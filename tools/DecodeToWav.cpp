@@ -6,6 +6,7 @@
 #include "engine/ResultCodes.h"
 #include "platform/Files.h"
 #include "platform/ToolOutputFiles.h"
+#include "tools/AudioPayload.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
@@ -72,7 +73,8 @@ int Judged(ExitRule rule, int exitCode) {
 }
 
 int RunDecoder(const DecoderStep& step, JobRecord& job, StepContext& ctx) {
-  const std::optional<std::uint32_t> sourceSize = OpenSourceSize(job.sourcePath);
+  // Tags and pictures decode to nothing: the smallest WAV follows from the audio alone.
+  const std::optional<std::uint32_t> sourceSize = OpenSourcePayloadSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
   const std::string tmp = TempWavPath(job);
   const std::string command = step.appendAzidGain
