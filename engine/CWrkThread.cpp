@@ -10,6 +10,7 @@
 #include "engine/ResultCodes.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/SourceFiles.h"
 
 namespace tavrix {
 namespace {
@@ -135,7 +136,9 @@ void CWrkThread::Loop() {
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   const std::string entryPath = job->sourcePath;
-  const int kind = steps_.ReadSourceTags(entryPath, state_);
+  // Only a regular file is a source; nothing else is opened or handed to a tool.
+  const bool openable = CanOpenAsSource(entryPath);
+  const int kind = openable ? steps_.ReadSourceTags(entryPath, state_) : 0;
 
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
@@ -161,7 +164,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   int code = kGeneralError;
   if (haveBlock) {
-    code = claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
+    code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
     if (code == kOk) code = Route(*job);
     if (code == kOk && (kind != 0 || state_.sourceId3Block))
       steps_.WriteResultTags(job->outputPath, kind, state_);
