@@ -4,6 +4,7 @@
 
 #include "app/TavrixApp.h"
 #include "cli/CliArguments.h"
+#include "cli/CliSignals.h"
 #include "cli/CliWake.h"
 #include "framework/MainDialogTemplate.h"
 #include "platform/Paths.h"
@@ -130,7 +131,7 @@ int RunCli(const std::vector<std::string>& args) {
                 std::move(optionsFile));
 
   CliWake wake;
-  wake.CatchInterrupt();
+  CatchEndingSignals(wake);
   app.windowPort().SetWake([&wake] { wake.Wake(); });
 
   bool anyFailed = false;
@@ -150,7 +151,7 @@ int RunCli(const std::vector<std::string>& args) {
     case Ending::Refused:
       return kCliUsageError;
     case Ending::Interrupted:
-      return kCliInterrupted;
+      return InterruptedExitStatus();
     case Ending::Finished:
       break;
   }
