@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/RunLock.h"
 #include "app/TavrixApp.h"
 #include "cli/CliArguments.h"
 #include "cli/CliSignals.h"
@@ -113,6 +114,12 @@ int RunCli(const std::vector<std::string>& args) {
   if (arguments.help) {
     std::fputs(CliHelpText().c_str(), stdout);
     return kCliAllOk;
+  }
+
+  RunLock runLock;
+  if (!runLock.Acquire()) {
+    PrintLine(stderr, std::string("tavrix-cli: ") + kRunLockedText);
+    return kCliUsageError;
   }
 
   OptionsFile optionsFile(kSettingsFile);
