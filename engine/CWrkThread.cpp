@@ -142,6 +142,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
+    for (const char* name : kTagBufferFiles) DeleteFileAt(name);
     if (claims_) claims_->Release(job->claimId);
     return;
   }
