@@ -25,6 +25,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/Sha256.h"
 #include "tests/support/TestSupport.h"
+#include "tools/WavLength.h"
 
 namespace tavrix {
 namespace {
@@ -138,6 +139,7 @@ struct FaultRow {
   int status;
   std::map<std::string, std::string> gone;  // path -> kDeleted, kReplaced or where it was moved
   std::set<std::string> created;
+  std::map<std::string, double> okLengths = {};  // each "[Ok]" result read back as WAV: its seconds
 };
 
 void Put(const TempDir& dir, const std::string& relative, const std::string& bytes) {
@@ -221,7 +223,8 @@ std::vector<FaultRow> FaultRows() {
        {"a.wav", "a.wav", "a.wav [Ok]", Result("a.wav", kResultNameTaken)},
        1,
        {{"x/a.wav", kDeleted}},
-       {"out/a.flac"}},
+       {"out/a.flac"},
+       {{"out/a.flac", 1.0}}},
       {"two a.wav moved into one folder as WAV",
        "Type=10\nUseSrcPath=0\nPath=out/\n",
        {},
@@ -234,7 +237,8 @@ std::vector<FaultRow> FaultRows() {
        {"a.wav", "a.wav", "a.wav [Ok]", Result("a.wav", kResultNameTaken)},
        1,
        {{"x/a.wav", "out/a.wav"}},
-       {}},
+       {},
+       {{"out/a.wav", 1.0}}},
       {"an MP3, its lossless FLAC and an OGG to FLAC beside them",
        "Type=3\n",
        {{"lame.exe", "copy $CWD/tone.wav $LAST\n"}, {"flac.exe", "write $LAST 4096\n"}},
@@ -265,7 +269,7 @@ std::vector<FaultRow> FaultRows() {
        {}},
       {"an old result of an earlier run is still replaced",
        "Type=3\n",
-       {{"flac.exe", "write $LAST 4096\n"}},
+       {{"flac.exe", kCopies}},
        [](const TempDir& d) {
          Put(d, "music/a.wav", Wav(8000));
          Put(d, "music/a.flac", "an old result");
@@ -274,10 +278,11 @@ std::vector<FaultRow> FaultRows() {
        {"a.wav", "a.wav [Ok]"},
        0,
        {{"music/a.flac", kReplaced}},
-       {}},
+       {},
+       {{"music/a.flac", 1.0}}},
       {"a link at the decoder's temporary name",
        "Type=3\nUseSrcPath=0\nPath=out/\n",
-       {{"lame.exe", "copy $CWD/tone.wav $LAST\n"}, {"flac.exe", "write $LAST 4096\n"}},
+       {{"lame.exe", "copy $CWD/tone.wav $LAST\n"}, {"flac.exe", kCopies}},
        [](const TempDir& d) {
          Put(d, "music/s.mp3", std::string(3000, 'm'));
          Put(d, "precious", "the user's precious file");
@@ -289,10 +294,11 @@ std::vector<FaultRow> FaultRows() {
        {"s.mp3", "s.mp3 [Ok]"},
        0,
        {{"out/s.tmp.wav", kDeleted}},
-       {"out/s.flac"}},
+       {"out/s.flac"},
+       {{"out/s.flac", 1.0}}},
       {"a pipe and a link to a device, dropped and inside a folder",
        "Type=3\n",
-       {{"flac.exe", "write $LAST 4096\n"}},
+       {{"flac.exe", kCopies}},
        [](const TempDir& d) {
          fs::create_directories(d / "music/sub");
          ASSERT_EQ(mkfifo((d / "music/p.wav").c_str(), 0644), 0);
@@ -306,10 +312,11 @@ std::vector<FaultRow> FaultRows() {
         "r.wav [Ok]"},
        1,
        {},
-       {"music/sub/r.flac"}},
+       {"music/sub/r.flac"},
+       {{"music/sub/r.flac", 1.0}}},
       {"an output folder longer than 259 characters",
        "Type=3\nUseSrcPath=0\nPath=" + kLongFolder + "/\n",
-       {{"flac.exe", "write $LAST 4096\n"}},
+       {{"flac.exe", kCopies}},
        [](const TempDir& d) {
          Put(d, "music/a.wav", Wav(8000));
          fs::create_directories(d / kLongFolder);
@@ -319,7 +326,8 @@ std::vector<FaultRow> FaultRows() {
        {"a.wav", "a.wav [Ok]"},
        0,
        {},
-       {kLongFolder + "/a.flac"}},
+       {kLongFolder + "/a.flac"},
+       {{kLongFolder + "/a.flac", 1.0}}},
   };
 }
 
@@ -337,6 +345,11 @@ TEST(CliDataSafetyTest, NoFaultCaseLosesOrAltersASourceOrAnEarlierFile) {
     EXPECT_EQ(r.status, row.status) << r.err;
     EXPECT_EQ(r.out, Lines(row.out));
     ExpectOnlyTheseChanges(before, Take(dir.path()), row.gone, row.created);
+    for (const auto& [result, seconds] : row.okLengths) {
+      const std::optional<WavLength> length = MeasureWavAudio(dir / result);
+      ASSERT_TRUE(length) << result;
+      EXPECT_NEAR(length->Seconds(), seconds, 0.01) << result;
+    }
   }
 }
 
