@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -63,7 +64,9 @@ std::uint64_t TrailingBlocksStart(int fd, std::uint64_t start, std::uint64_t end
         std::memcmp(ape.data(), "APETAGEX", 8) == 0) {
       const std::uint64_t tagSize =
           Le32(ape.data() + 12) + ((Le32(ape.data() + 20) & kApeHasHeader) ? kApeFooterSize : 0);
-      end = tagSize <= end - start ? end - tagSize : start;
+      // A tag is never smaller than its footer: a size field claiming less still ends the walk.
+      const std::uint64_t taken = std::max<std::uint64_t>(tagSize, kApeFooterSize);
+      end = taken <= end - start ? end - taken : start;
       found = true;
     }
   }

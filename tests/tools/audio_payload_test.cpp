@@ -78,5 +78,14 @@ TEST(AudioPayload, TagsClaimingMoreThanTheFileLeaveNoAudioAndAPipeIsNoSource) {
   EXPECT_EQ(OpenSourcePayloadSize(dir / "missing.mp3"), std::nullopt);
 }
 
+// A footer whose size field claims less than the footer itself still counts as a footer.
+TEST(AudioPayload, AnApeFooterClaimingNoSizeEndsTheWalk) {
+  test::TempDir dir;
+  std::string footer = Ape(0, false);
+  footer.replace(12, 4, Le32(0));
+  test::WriteFile(dir / "a.mpc", std::string(100, 'a') + footer + footer);
+  EXPECT_EQ(OpenSourcePayloadSize(dir / "a.mpc"), std::optional<std::uint32_t>(100));
+}
+
 }  // namespace
 }  // namespace tavrix
