@@ -70,6 +70,9 @@ int MoveWav(JobRecord& job) {
   job.outputPath += ".wav";
   if (SameFile(job.sourcePath, job.outputPath)) return kOk;
   if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
+  // Moved, an empty WAV would be a result of 0 bytes.
+  if (const std::optional<std::uint64_t> size = FileSize(job.sourcePath); size && *size == 0)
+    return kResultEmpty;
   return MoveFileOver(job.sourcePath, job.outputPath) ? kOk : kCopyError;
 }
 

@@ -239,6 +239,18 @@ std::vector<FaultRow> FaultRows() {
        {{"x/a.wav", "out/a.wav"}},
        {},
        {{"out/a.wav", 1.0}}},
+      {"an empty WAV to WAV",
+       "Type=10\nUseSrcPath=0\nPath=out/\n",
+       {},
+       [](const TempDir& d) {
+         Put(d, "music/a.wav", "");
+         fs::create_directories(d / "out");
+       },
+       {"--delete-source", "music/a.wav"},
+       {"a.wav", Result("a.wav", kResultEmpty)},
+       1,
+       {},
+       {}},
       {"an MP3, its lossless FLAC and an OGG to FLAC beside them",
        "Type=3\n",
        {{"lame.exe", "copy $CWD/tone.wav $LAST\n"}, {"flac.exe", "write $LAST 4096\n"}},
