@@ -21,7 +21,8 @@ int ExtractAdts(JobRecord& job, StepContext& ctx) {
   const std::optional<std::string> stem = TempStemIfSource(job, job.outputPath);
   const std::string writePath = stem ? *stem + ".aac" : job.outputPath;
   const bool readOnly = IsReadOnlyFile(job.outputPath);
-  if (readOnly || (stem && !CreateToolOutputFile(writePath))) {
+  // faad writes the ADTS file by name: a link left at the result path must not lead it elsewhere.
+  if (readOnly || !CreateToolOutputFile(writePath)) {
     DeleteFileAt(job.sourcePath);
     job.sourcePath = savedSource;
     return readOnly ? kResultReadOnly : kCopyError;
@@ -32,14 +33,11 @@ int ExtractAdts(JobRecord& job, StepContext& ctx) {
   result = CheckDecoderOutput(job, kAdtsMinimumInput, result);
   // An exit code of 0 counts only with the ADTS file there.
   if (result == kOk && !IsRegularFile(writePath)) result = kNoResultFile;
-  if (result == kOk && FileSize(writePath).value_or(0) == 0) {
-    DeleteFileAt(writePath);
-    result = kResultEmpty;
-  }
-  if (stem) {
-    if (result == kOk && !ReplaceFile(writePath, job.outputPath)) result = kCopyError;
-    if (result != kOk) DeleteFileAt(writePath);
-  }
+  if (result == kOk && FileSize(writePath).value_or(0) == 0) result = kResultEmpty;
+  if (stem && result == kOk && !ReplaceFile(writePath, job.outputPath)) result = kCopyError;
+  // A failed extraction leaves what faad wrote at the result path, but never the empty file made
+  // for it, nor anything under a temporary name.
+  if (result != kOk && (stem || FileSize(writePath).value_or(0) == 0)) DeleteFileAt(writePath);
   DeleteFileAt(job.sourcePath);
   job.sourcePath = savedSource;
   return result;

@@ -63,6 +63,17 @@ TEST_F(ToolOutputNamesTest, ALinkAtATemporaryNameIsRemovedAndItsTargetKept) {
          job.sourcePath = dir + "/out/song.tmp.wav";
          job.replayGainMode = 1;
        }},
+      {"the ADTS result faad writes by name", "out/song.aac", "neroAacEnc.exe", "write $LAST 100\n",
+       EncodeJob,
+       [](JobRecord& job, const std::string& dir) {
+         WriteFile(dir + "/in/song.wav", "RIFF");
+         job.sourcePath = dir + "/in/song.wav";
+         job.sourceExt = "wav";
+         job.formatId = kFormatAac;
+         job.aacEncoderId = 11;
+         job.bitrateMode = kModeCbr;
+         job.neroBitrate = 128000;
+       }},
       {"Nero's MP4 before its ADTS is taken out", "out/song.tmp.mp4", "neroAacEnc.exe", "write $LAST 100\n",
        EncodeJob,
        [](JobRecord& job, const std::string& dir) {
