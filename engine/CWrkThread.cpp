@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/SourceFiles.h"
+#include "platform/ToolOutputFiles.h"
 
 namespace tavrix {
 namespace {
@@ -175,9 +176,10 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   for (const char* name : kTagBufferFiles) DeleteFileAt(name);
 
-  // The source goes only when its result is really there and is another file.
+  // The source goes only when its result is really there and is another file, and never when the
+  // user has made it read-only (Windows refuses to delete such a file; here unlink would not).
   if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
-      !SameFile(entryPath, job->outputPath))
+      !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath))
     DeleteFileAt(entryPath);
   if (claims_) claims_->Release(job->claimId);
 

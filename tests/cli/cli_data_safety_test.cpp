@@ -279,6 +279,19 @@ std::vector<FaultRow> FaultRows() {
        1,
        {},
        {}},
+      {"a read-only source with delete-source",
+       "Type=3\n",
+       {{"flac.exe", kCopies}},
+       [](const TempDir& d) {
+         Put(d, "music/a.wav", Wav(8000));
+         chmod((d / "music/a.wav").c_str(), 0444);
+       },
+       {"--delete-source", "music/a.wav"},
+       {"a.wav", "a.wav [Ok]"},
+       0,
+       {},
+       {"music/a.flac"},
+       {{"music/a.flac", 1.0}}},
       {"an old result of an earlier run is still replaced",
        "Type=3\n",
        {{"flac.exe", kCopies}},
