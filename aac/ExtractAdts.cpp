@@ -9,6 +9,7 @@
 #include "engine/ToolRuns.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
+#include "platform/ToolOutputFiles.h"
 
 namespace tavrix {
 
@@ -23,16 +24,24 @@ int ExtractAdts(JobRecord& job, StepContext& ctx) {
 
   const std::optional<std::string> stem = TempStemIfSource(job, job.outputPath);
   const std::string writePath = stem ? *stem + ".aac" : job.outputPath;
+  const bool readOnly = IsReadOnlyFile(job.outputPath);
+  // faad writes the ADTS file by name: a link left at the result path must not lead it elsewhere.
+  if (readOnly || !CreateToolOutputFile(writePath)) {
+    DeleteFileAt(job.sourcePath);
+    job.sourcePath = savedSource;
+    return readOnly ? kResultReadOnly : kCopyError;
+  }
 
   int result = ctx.launcher.Run(PlainRun(BuildAdtsExtractCommand(writePath, job.sourcePath)), kCopyError);
   // The check is made on the MP4 input, and deletes it on failure.
   result = CheckDecoderOutput(job, kAdtsMinimumInput, result);
   // An exit code of 0 counts only with the ADTS file there.
   if (result == kOk && !IsRegularFile(writePath)) result = kNoResultFile;
-  if (stem) {
-    if (result == kOk && !ReplaceFile(writePath, job.outputPath)) result = kCopyError;
-    if (result != kOk) DeleteFileAt(writePath);
-  }
+  if (result == kOk && FileSize(writePath).value_or(0) == 0) result = kResultEmpty;
+  if (stem && result == kOk && !ReplaceFile(writePath, job.outputPath)) result = kCopyError;
+  // A failed extraction leaves what faad wrote at the result path, but never the empty file made
+  // for it, nor anything under a temporary name.
+  if (result != kOk && (stem || FileSize(writePath).value_or(0) == 0)) DeleteFileAt(writePath);
   DeleteFileAt(job.sourcePath);
   job.sourcePath = savedSource;
   return result;

@@ -2,6 +2,7 @@
 
 #include "aac/ItunesAutomation.h"
 #include "app/BuildJob.h"
+#include "app/ClaimResultPath.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
@@ -150,12 +151,15 @@ void CMainDlg::OnClose() {
 
 bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
+  dropping_ = true;
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
     else
       BuildJob(path);
   }
+  dropping_ = false;
+  jobQueue_.HandOff();
   return true;
 }
 
@@ -166,10 +170,11 @@ void CMainDlg::ScanFolder(const std::string& folder) {
 void CMainDlg::BuildJob(const std::string& path) {
   std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
   if (!job) return;
+  if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
   AddQueuedLine(model(), FileNamePart(path), path);
   jobQueue_.Append(std::move(job));
   ShowJobCount();
-  jobQueue_.HandOff();
+  if (!dropping_) jobQueue_.HandOff();
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {

@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlacementPort.h"
 #include "engine/ResultBlock.h"
+#include "engine/ResultPathClaims.h"
 #include "engine/ToolLauncher.h"
 #include "framework/CDialog.h"
 #include "framework/ModalDialogRunner.h"
@@ -111,6 +112,9 @@ class CMainDlg : public CDialog {
   // Called after each result line with the job's code (the CLI's exit status).
   void SetResultListener(std::function<void(int code)> listener) { resultListener_ = std::move(listener); }
 
+  // Each queued job claims its result path here (the worker checks the claim before it runs).
+  void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
+
   // ScanFolder and BuildJob of the intake, on the members of the last exchange.
   void ScanFolder(const std::string& folder);
   void BuildJob(const std::string& path);
@@ -140,6 +144,8 @@ class CMainDlg : public CDialog {
   bool destroyed_ = false;
   bool initialised_ = false;
   std::function<void(int)> resultListener_;
+  ResultPathClaims* resultClaims_ = nullptr;
+  bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
 };
 
 }  // namespace tavrix

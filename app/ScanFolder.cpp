@@ -1,9 +1,13 @@
 #include "app/ScanFolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/NameOrder.h"
@@ -14,14 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder reached again through a link would be scanned for ever: the folders on the current
-// descent are remembered and not entered twice.
-bool OnDescent(const std::vector<std::string>& descent, const std::string& folder) {
-  for (const std::string& ancestor : descent) {
-    std::error_code ec;
-    if (fs::equivalent(ancestor, folder, ec)) return true;
-  }
-  return false;
+using FolderId = std::pair<dev_t, ino_t>;
+
+// A folder reached again by any path (a link, a bind mount) is not entered twice, so links cannot
+// make the scan walk the same folders over and over.
+bool FirstVisit(std::set<FolderId>& visited, const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return true;
+  return visited.insert({st.st_dev, st.st_ino}).second;
+}
+
+bool Accepted(const std::string& name) {
+  const std::string extension = ExtensionOf(name);
+  return !extension.empty() && IsScanExtension(extension);
 }
 
 // The entry names of a folder in name order; nothing when it cannot be listed.
@@ -40,23 +49,27 @@ std::optional<std::vector<std::string>> ListInNameOrder(const std::string& folde
 }
 
 void Scan(const std::string& folder, bool recurse, const std::function<void(const std::string&)>& buildJob,
-          std::vector<std::string>& descent) {
+          std::set<FolderId>& visited) {
+  if (!FirstVisit(visited, folder)) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folder);
   if (!names) return;
-  descent.push_back(folder);
   for (const std::string& name : *names) {
     const std::string path = PathAppend(folder, name);
     std::error_code statusError;
     const fs::file_status status = fs::status(path, statusError);
-    if (statusError || !fs::exists(status)) continue;
-    if (!fs::is_directory(status)) {
-      const std::string extension = ExtensionOf(name);
-      if (!extension.empty() && IsScanExtension(extension)) buildJob(path);
-    } else if (name != "." && name != ".." && recurse && !OnDescent(descent, path)) {
-      Scan(path, recurse, buildJob, descent);
+    if (statusError) {
+      // It is there but cannot be examined (a path too long, a link loop): an accepted name still
+      // becomes a job, whose line then says the file cannot be opened.
+      if (statusError != std::errc::no_such_file_or_directory && Accepted(name)) buildJob(path);
+      continue;
     }
+    if (fs::is_regular_file(status)) {
+      if (Accepted(name)) buildJob(path);
+    } else if (fs::is_directory(status) && name != "." && name != ".." && recurse) {
+      Scan(path, recurse, buildJob, visited);
+    }
+    // Pipes, devices and sockets are no sources.
   }
-  descent.pop_back();
 }
 
 }  // namespace
@@ -69,8 +82,8 @@ bool IsScanExtension(std::string_view extension) {
 
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob) {
-  std::vector<std::string> descent;
-  Scan(folder, recurse, buildJob, descent);
+  std::set<FolderId> visited;
+  Scan(folder, recurse, buildJob, visited);
 }
 
 }  // namespace tavrix

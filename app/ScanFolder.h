@@ -15,9 +15,11 @@ inline constexpr std::array<std::string_view, 20> kScanExtensions{
 
 bool IsScanExtension(std::string_view extension);
 
-// Lists `folder` in name order (NameOrderLess): a file with an accepted
+// Lists `folder` in name order (NameOrderLess): a regular file with an accepted
 // extension goes to `buildJob` (its full path), a sub-folder is scanned at once when `recurse`
-// is set (depth first). A folder that cannot be listed is skipped silently.
+// is set (depth first), once however many links lead to it; pipes and devices are skipped. An
+// accepted name that cannot be examined still goes to `buildJob`. A folder that cannot be listed
+// is skipped silently.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob);
 

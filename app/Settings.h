@@ -3,6 +3,7 @@
 // when the main window goes. The values the worker reads are also kept in a ToolSettings, which
 // Publish() and the setters below keep in step.
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ inline constexpr const char* kSettingsSection = "Options";
 inline constexpr std::size_t kWmaTextSize = 16;
 inline constexpr std::size_t kAacProfileTextSize = 200;
 inline constexpr std::size_t kAzidGainSize = 6;
-inline constexpr std::size_t kPathTextSize = 260;
+// The output folder is a path, and a path is never cut: a folder cut short names another folder.
+inline constexpr std::size_t kPathTextSize = std::numeric_limits<std::size_t>::max();
 
 // Registry keys looked up at start-up.
 inline constexpr const char* kWm8eutilKey = "SOFTWARE\\Microsoft\\wm8eutil";

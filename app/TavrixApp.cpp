@@ -22,6 +22,8 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
         [this, &workers](std::unique_ptr<JobRecord> job) {
           workers.PostJob(std::move(job), WorkerCount(settings_.Workers));
         });
+    workers.UseResultClaims(resultClaims_);
+    window.UseResultClaims(resultClaims_);
     runModal(window);
     window.OnDestroy();
   });

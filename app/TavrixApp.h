@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlacementPort.h"
 #include "engine/ConversionSteps.h"
+#include "engine/ResultPathClaims.h"
 #include "engine/ToolLauncher.h"
 #include "engine/WorkerState.h"
 #include "framework/MessageBoxPort.h"
@@ -71,6 +72,7 @@ class TavrixApp {
   Settings settings_;
   ToolLauncher launcher_{settings_.tools()};
   ShutdownState shutdown_;
+  ResultPathClaims resultClaims_;
   PostedWindowPort windowPort_;
   SystemRegistry systemRegistry_;
   SystemFileVersionReader systemVersions_;

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <optional>
 
+#include "app/RunLock.h"
 #include "app/TavrixApp.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
 #include "cli/CliSetChecks.h"
+#include "cli/CliSignals.h"
 #include "cli/CliWake.h"
 #include "cli/MissingToolHint.h"
 #include "cli/NoJobReason.h"
@@ -128,6 +130,12 @@ int RunCli(const std::vector<std::string>& args) {
     return kCliAllOk;
   }
 
+  RunLock runLock;
+  if (!runLock.Acquire()) {
+    PrintLine(stderr, std::string("tavrix-cli: ") + kRunLockedText);
+    return kCliUsageError;
+  }
+
   OptionsFile optionsFile(kSettingsFile);
   for (const auto& [key, value] : arguments.sets) optionsFile.Override(key, value);
   optionsFile.SetWriteOnSave(arguments.save);
@@ -150,7 +158,7 @@ int RunCli(const std::vector<std::string>& args) {
                 std::move(optionsFile));
 
   CliWake wake;
-  wake.CatchInterrupt();
+  CatchEndingSignals(wake);
   app.windowPort().SetWake([&wake] { wake.Wake(); });
 
   bool anyFailed = false;
@@ -180,7 +188,7 @@ int RunCli(const std::vector<std::string>& args) {
     case Ending::Refused:
       return kCliUsageError;
     case Ending::Interrupted:
-      return kCliInterrupted;
+      return InterruptedExitStatus();
     case Ending::Finished:
       break;
   }

@@ -13,6 +13,8 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/SourceFiles.h"
+#include "platform/ToolOutputFiles.h"
 
 namespace tavrix {
 namespace {
@@ -184,10 +186,14 @@ void CWrkThread::Loop() {
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   const std::string entryPath = job->sourcePath;
-  const int kind = steps_.ReadSourceTags(entryPath, state_);
+  // Only a regular file is a source; nothing else is opened or handed to a tool.
+  const bool openable = CanOpenAsSource(entryPath);
+  const int kind = openable ? steps_.ReadSourceTags(entryPath, state_) : 0;
 
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
+    for (const char* name : kTagBufferFiles) DeleteFileAt(name);
+    if (claims_) claims_->Release(job->claimId);
     return;
   }
 
@@ -199,6 +205,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     block = std::exchange(reserveBlock_, nullptr);
     if (!block) {
       state_.sourceId3Block.reset();
+      if (claims_) claims_->Release(job->claimId);
       return;
     }
     block->itunesErrorText.clear();
@@ -208,7 +215,8 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   int code = kGeneralError;
   if (haveBlock) {
-    code = Route(*job);
+    code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
+    if (code == kOk) code = Route(*job);
     if (code == kOk && (kind != 0 || state_.sourceId3Block))
       steps_.WriteResultTags(job->outputPath, kind, state_);
   }
@@ -217,10 +225,12 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   for (const char* name : kTagBufferFiles) DeleteFileAt(name);
 
-  // The source goes only when its result is really there and is another file.
+  // The source goes only when its result is really there and is another file, and never when the
+  // user has made it read-only (Windows refuses to delete such a file; here unlink would not).
   if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
-      !SameFile(entryPath, job->outputPath))
+      !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath))
     DeleteFileAt(entryPath);
+  if (claims_) claims_->Release(job->claimId);
 
   JobEnded(std::move(block));
   if (!reserveBlock_) reserveBlock_ = AllocateBlock();

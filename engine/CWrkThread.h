@@ -8,6 +8,7 @@
 #include "engine/ConversionSteps.h"
 #include "engine/JobRecord.h"
 #include "engine/ResultBlock.h"
+#include "engine/ResultPathClaims.h"
 #include "engine/WindowPort.h"
 #include "engine/WorkerShare.h"
 #include "engine/WorkerState.h"
@@ -45,6 +46,10 @@ class CWrkThread {
   // The job procedure, on the calling thread (the worker's, or a test's).
   void RunJob(std::unique_ptr<JobRecord> job);
 
+  // The run's result-path claims: a job runs only when it may write its result, and its source
+  // stops counting as pending when it ends.
+  void UseResultClaims(ResultPathClaims& claims) { claims_ = &claims; }
+
   // Replaces the allocation of result blocks (tests make it fail).
   void SetBlockAllocator(std::function<std::unique_ptr<ResultBlock>()> allocate) {
     allocateBlock_ = std::move(allocate);
@@ -70,6 +75,7 @@ class CWrkThread {
   std::thread thread_;
   std::function<std::unique_ptr<ResultBlock>()> allocateBlock_;
   std::unique_ptr<ResultBlock> reserveBlock_;  // reports a job whose own block could not be had
+  ResultPathClaims* claims_ = nullptr;
 };
 
 }  // namespace tavrix

@@ -47,6 +47,7 @@ struct JobRecord {
   std::string targetBase;     // output folder joined with the source stem
   std::string sourceExt;      // routing key: extension of the source name, without the dot
   int deleteSource = 0;       // check box "Удалять исходник"
+  std::uint64_t claimId = 0;  // its claim on its result path (ResultPathClaims); 0: none
   int gainDb = 0;             // -12..12
   int replayGainMode = 0;     // ReplayGain list index, 0 = off
   std::string wmaRateText;        // at most 15 characters; WMA jobs only

@@ -11,7 +11,7 @@ struct ResultEntry {
   const char* text;
 };
 
-constexpr std::array<ResultEntry, 38> kResultTexts{{
+constexpr std::array<ResultEntry, 43> kResultTexts{{
     {kOk, "Ok"},
     {kUnsupportedType, "Данный тип файла не поддерживается."},
     {kReplayGainNotStarted, "Ошибка: Не запустился ReplayGain"},
@@ -48,6 +48,11 @@ constexpr std::array<ResultEntry, 38> kResultTexts{{
     {kItunesTooOld, "Ошибка: Требуется iTunes не младше 6-й версии"},
     {kStartItunesFirst, "Запустите iTunes для создания конфигурационного файла"},
     {kEncAacplusNotStarted, "Ошибка: Не запустился enc_aacplus.exe"},
+    {kResultNameTaken, "Ошибка: Файл с таким именем уже получен из другого исходника"},
+    {kResultIsQueuedSource, "Ошибка: Файл с таким именем ждёт обработки как исходник"},
+    {kResultReadOnly, "Ошибка: Файл с таким именем защищён от записи"},
+    {kResultEmpty, "Ошибка: Получен пустой файл"},
+    {kResultNotVerified, "Ошибка: Результат не прошёл проверку, исходник сохранён"},
     {kInterrupted, "Процесс прерван"},
     {kGeneralError, "Ошибка."},
 }};

@@ -43,6 +43,12 @@ enum ResultCode : int {
   kEncAacplusNotStarted = 1001034,
   kItunesFailure = 1002000,
   kExitCodeUnavailable = 1002001,
+  // Codes of our own: a result that would lose or alter a user's file is refused.
+  kResultNameTaken = 1003001,       // another job of this run produces the same result file
+  kResultIsQueuedSource = 1003002,  // the result file is the source of a job still queued
+  kResultReadOnly = 1003003,        // a file the user cannot write stands at the result path
+  kResultEmpty = 1003004,           // the tool left a result of 0 bytes
+  kResultNotVerified = 1003005,     // the result does not decode to the source's length
   kToolKilledAtShutdown = 1001,
   kInterrupted = -1073741510,
   kGeneralError = -1,

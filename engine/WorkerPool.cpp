@@ -27,12 +27,18 @@ void WorkerPool::Grow(int workers) {
   share_.ownFolders.store(true);
   for (int added = size(); added < workers; ++added) {
     auto worker = std::make_unique<CWrkThread>(steps_, window_, shutdown_, share_, true);
+    if (claims_) worker->UseResultClaims(*claims_);
     if (!worker->Start()) {
       growFailed_ = true;  // the ones there do the work
       return;
     }
     workers_.push_back(std::move(worker));
   }
+}
+
+void WorkerPool::UseResultClaims(ResultPathClaims& claims) {
+  claims_ = &claims;
+  for (const auto& worker : workers_) worker->UseResultClaims(claims);
 }
 
 void WorkerPool::PostJob(std::unique_ptr<JobRecord> job, int workers) {

@@ -23,6 +23,8 @@ class WorkerPool {
   // Window thread: hands a job to whichever worker is free first, with up to `workers` of them
   // (more are started now when fewer run; one that cannot be started leaves the others).
   void PostJob(std::unique_ptr<JobRecord> job, int workers);
+  // The run's result-path claims, for every worker there is and every one started later.
+  void UseResultClaims(ResultPathClaims& claims);
   // Every worker quits after its current job.
   void PostQuit();
   void Join();
@@ -40,6 +42,7 @@ class WorkerPool {
   WorkerShare share_;
   std::vector<std::unique_ptr<CWrkThread>> workers_;
   bool growFailed_ = false;
+  ResultPathClaims* claims_ = nullptr;
 };
 
 }  // namespace tavrix

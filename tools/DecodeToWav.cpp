@@ -7,6 +7,8 @@
 #include "engine/ToolRuns.h"
 #include "engine/TempName.h"
 #include "platform/Files.h"
+#include "platform/ToolOutputFiles.h"
+#include "tools/AudioPayload.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
@@ -72,15 +74,17 @@ int Judged(ExitRule rule, int exitCode) {
 }
 
 int RunDecoder(const DecoderStep& step, JobRecord& job, StepContext& ctx) {
-  const std::optional<std::uint32_t> sourceSize = OpenSourceSize(job.sourcePath);
+  // Tags and pictures decode to nothing: the smallest WAV follows from the audio alone.
+  const std::optional<std::uint32_t> sourceSize = OpenSourcePayloadSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
   const std::string tmp = TempWavPath(job);
   const std::string command = step.appendAzidGain
                                   ? BuildBeSweetCommand(job.sourcePath, tmp, ctx.settings.AzidGain())
                                   : BuildDecoderCommand(step.command, job.sourcePath, tmp);
+  if (!CreateToolOutputFile(tmp)) return kDecodeError;
   job.sourcePath = tmp;
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command));
-  if (!exitCode) return step.notStartedCode;
+  if (!exitCode) return CheckDecoderOutput(job, 0, step.notStartedCode);
   return CheckDecoderOutput(job, step.minimum(*sourceSize), Judged(step.exitRule, *exitCode));
 }
 
@@ -127,9 +131,13 @@ int DecodeOgg(JobRecord& job, StepContext& ctx) {
     DeleteFileAt(copy);
     return kCopyError;
   }
+  if (!CreateToolOutputFile(TempWavPath(job))) {
+    DeleteFileAt(copy);
+    return kDecodeError;
+  }
   job.sourcePath = TempWavPath(job);
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(BuildOggdecCommand(copy)));
-  const int result = exitCode ? CheckDecoderOutput(job, *sourceSize, *exitCode) : kOggdecNotStarted;
+  const int result = CheckDecoderOutput(job, *sourceSize, exitCode.value_or(kOggdecNotStarted));
   DeleteFileAt(copy);
   return result;
 }
@@ -138,6 +146,7 @@ int DecodeOgg(JobRecord& job, StepContext& ctx) {
 int DecodeDts(JobRecord& job, StepContext& ctx) {
   if (!OpenSourceSize(job.sourcePath)) return kCannotOpenFile;
   const std::string command = BuildDtsdecCommand(job.sourcePath);
+  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
   job.sourcePath = TempWavPath(job);
   const std::optional<int> exitCode = ctx.launcher.Launch(RedirectedRun(command, job.sourcePath));
   // A failed launch may have created the file already: the check removes it with any failure.

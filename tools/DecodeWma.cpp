@@ -18,6 +18,7 @@
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
@@ -194,6 +195,7 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   const WmadecOptions options{format.bitsPerSample, static_cast<int>(format.samplesPerSecond),
                               format.channels};
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
+  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
 
   job.sourcePath = TempWavPath(job);
   const int fd = CreateFileNoFollow(job.sourcePath);

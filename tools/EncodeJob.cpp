@@ -10,9 +10,12 @@
 #include "engine/SourceSafeWrite.h"
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/EncoderCommands.h"
 #include "tools/ReplayGain.h"
+#include "tools/VerifyResult.h"
+#include "tools/WavLength.h"
 
 namespace tavrix {
 
@@ -66,6 +69,10 @@ bool IsAacFormat(const JobRecord& job) {
 int MoveWav(JobRecord& job) {
   job.outputPath += ".wav";
   if (SameFile(job.sourcePath, job.outputPath)) return kOk;
+  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
+  // Moved, an empty WAV would be a result of 0 bytes.
+  if (const std::optional<std::uint64_t> size = FileSize(job.sourcePath); size && *size == 0)
+    return kResultEmpty;
   return MoveFileOver(job.sourcePath, job.outputPath) ? kOk : kCopyError;
 }
 
@@ -103,9 +110,17 @@ std::variant<int, EncoderRun> PrepareHelperEncoder(JobRecord& job, StepContext& 
   return EncoderRun{program + arguments, writePath, code};
 }
 
+bool IsNeroAdts(const JobRecord& job) {
+  return job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
+         job.aacEncoderId <= kLastNeroEncoder;
+}
+
 int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
   const bool inPlace = run.writePath == job.outputPath;
+  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
   if (inPlace) DeleteFileAt(job.outputPath);  // a left-over result of an earlier run
+  // A temporary name (the in-place sibling, Nero's ".tmp" MP4) is the program's own file first.
+  if ((!inPlace || IsNeroAdts(job)) && !CreateToolOutputFile(run.writePath)) return kCopyError;
 
   int result = ctx.launcher.Run(PlainRun(run.commandLine), run.notStartedCode);
   if (IsAacFormat(job) && job.aacEncoderId >= kFirstExitOneEncoder && result == 1) result = kOk;
@@ -114,11 +129,16 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
     DeleteFileAt(run.writePath);
     return result;
   }
-  const bool extract = job.formatId == kFormatAac && job.aacEncoderId >= kFirstNeroEncoder &&
-                       job.aacEncoderId <= kLastNeroEncoder;
+  const bool extract = IsNeroAdts(job);
   if (!IsRegularFile(run.writePath)) {
     // Nero's missing MP4 goes on to the extraction, whose input check reports it (1001012).
     if (!extract || !inPlace) return kNoResultFile;
+  } else if (FileSize(run.writePath).value_or(0) == 0) {
+    // Likewise the MP4 made for Nero and left empty; any other empty result is no success.
+    if (!extract || !inPlace) {
+      DeleteFileAt(run.writePath);
+      return kResultEmpty;
+    }
   } else if (!inPlace && !ReplaceFile(run.writePath, job.outputPath)) {
     DeleteFileAt(run.writePath);
     return kCopyError;
@@ -126,13 +146,7 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
   return extract ? ExtractAdts(job, ctx) : kOk;
 }
 
-}  // namespace
-
-int EncodeJob(JobRecord& job, StepContext& ctx) {
-  if (job.replayGainMode != 0) {
-    const int gain = ApplyReplayGain(job, ctx);
-    if (gain != kOk) return gain;
-  }
+int EncodeLevelled(JobRecord& job, StepContext& ctx) {
   job.outputPath = job.targetBase;
   if (job.formatId == kFormatWav) return MoveWav(job);
 
@@ -147,6 +161,29 @@ int EncodeJob(JobRecord& job, StepContext& ctx) {
   }
   if (const int* result = std::get_if<int>(&prepared)) return *result;
   return RunEncoder(job, ctx, std::get<EncoderRun>(prepared));
+}
+
+}  // namespace
+
+const char* OwnEncoderExtension(int formatId) {
+  for (const EncoderFormat& format : kEncoderFormats)
+    if (format.formatId == formatId) return format.extension;
+  return nullptr;
+}
+
+int EncodeJob(JobRecord& job, StepContext& ctx) {
+  if (job.replayGainMode != 0) {
+    const int gain = ApplyReplayGain(job, ctx);
+    if (gain != kOk) return gain;
+  }
+  // The audio the encoder is given, measured before a WAV result moves it away: the source may go
+  // only when the result decodes to as much.
+  std::optional<WavLength> given;
+  if (job.deleteSource != 0) given = MeasureWavAudio(job.sourcePath);
+  const int result = EncodeLevelled(job, ctx);
+  // A result written over its own source deletes nothing, so it is not checked.
+  if (result != kOk || job.deleteSource == 0 || IsJobSource(job, job.outputPath)) return result;
+  return VerifyResult(job, given, ctx);
 }
 
 }  // namespace tavrix

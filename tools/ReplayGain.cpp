@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/ToolOutputFiles.h"
 #include "tools/DecoderCommands.h"
 
 namespace tavrix {
@@ -32,8 +33,12 @@ int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
     workingFolder = AddSeparator(*ownFolder);
   }
   const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
+  if (!CreateToolOutputFile(workingFolder + kWavegainTempFile)) {
+    if (ownFolder) RemovePrivateFolder(*ownFolder);
+    return kReplayGainNotStarted;
+  }
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command, workingFolder));
-  if (exitCode) DeleteFileAt(workingFolder + kWavegainTempFile);
+  DeleteFileAt(workingFolder + kWavegainTempFile);
   if (ownFolder) RemovePrivateFolder(*ownFolder);
   if (!exitCode) return kReplayGainNotStarted;
   return *exitCode;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/RunLock.h"
 #include "ui/MainWindowView.h"
 #include "ui/WindowSize.h"
 
@@ -21,6 +22,11 @@ int RunTavrix() {
   // A hidden main window (minimised into the tray) or a closed dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   QtPorts ports;
+  RunLock runLock;
+  if (!runLock.Acquire()) {
+    ports.messages.MessageBox(kRunLockedText, "", kMbOk | kMbIconError);
+    return kRunLockedStatus;
+  }
   TavrixApp app(ports.appPorts(), OptionsFile(kSettingsFile));
   app.windowPort().SetWake([&ports] { ports.wake.Wake(); });
   const bool ran = app.Run([&ports](CMainDlg& window) { RunTavrixWindow(window, ports); });

@@ -9,6 +9,9 @@ namespace tavrix {
 // it while its widgets still stand, so the position saved is the window's own.
 void RunTavrixWindow(CMainDlg& window, QtPorts& ports);
 
+// The exit status when another run holds the current folder (after a message box saying so).
+inline constexpr int kRunLockedStatus = 2;
+
 // The program in the current folder: the application with the Qt ports, run until the main window
 // closes. Needs a QApplication. Returns the exit status.
 int RunTavrix();

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   const int status = tavrix::RunTavrix();
-  if (status != 0) std::fputs("tavrix: the worker thread could not be started\n", stderr);
+  if (status != 0 && status != tavrix::kRunLockedStatus)
+    std::fputs("tavrix: the worker thread could not be started\n", stderr);
   return status;
 }

@@ -68,6 +68,19 @@ int CreateTempFile(const std::string& path) {
   return -1;
 }
 
+// wavegain writes "wavegain.tmp" in its current folder (the program gives each of several
+// workers a folder of its own there); beside the WAV when the current folder is on another file
+// system, so that the rename over the WAV stays one step.
+std::string TempPathFor(const std::string& wav) {
+  struct stat here {};
+  struct stat there {};
+  const std::string folder = FolderPart(wav);
+  if (stat(".", &here) == 0 && stat(folder.empty() ? "." : folder.c_str(), &there) == 0 &&
+      here.st_dev == there.st_dev)
+    return kWavegainTempName;
+  return folder + kWavegainTempName;
+}
+
 // The temporary file, removed unless it was renamed over the WAV.
 class TempFile {
  public:
@@ -152,7 +165,7 @@ int LevelWav(const WavegainRequest& request, std::string_view adapter) {
   if (stat(wav.c_str(), &wavStat) != 0 || sf_seek(in.get(), 0, SEEK_SET) != 0)
     return Fail(adapter, "cannot read " + wav + " again");
 
-  TempFile temp(FolderPart(wav) + kWavegainTempName);
+  TempFile temp(TempPathFor(wav));
   if (temp.fd() < 0) return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno));
   SF_INFO outInfo{};
   outInfo.samplerate = info.samplerate;

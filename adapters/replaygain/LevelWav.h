@@ -1,6 +1,6 @@
 #pragma once
 // wavegain's work: measure a WAV's track gain and, when asked, level the WAV in place through
-// "wavegain.tmp" in its folder.
+// "wavegain.tmp" in the current folder.
 #include <string_view>
 
 #include "adapters/replaygain/WavegainArguments.h"
@@ -10,7 +10,8 @@ namespace tavrix::adapters {
 inline constexpr const char* kWavegainTempName = "wavegain.tmp";
 
 // Prints the gain; with request.apply writes the WAV levelled by the track gain plus the extra
-// gain to "wavegain.tmp" beside it (created afresh, never through a link standing there), which
+// gain to "wavegain.tmp" in the current folder, or beside the WAV when that is on another file
+// system (created afresh, never through a link standing there), which
 // replaces the WAV only once it is complete. Returns 0, or 1 with a message on standard error and
 // the WAV as it was.
 int LevelWav(const WavegainRequest& request, std::string_view adapter);

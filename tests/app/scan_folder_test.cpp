@@ -1,8 +1,11 @@
 // The folder scan: accepted extensions, recursion, skipped entries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "app/ScanFolder.h"
@@ -97,5 +100,68 @@ TEST(ScanFolderTest, LinkBackToAnAncestorIsNotScannedForEver) {
   EXPECT_EQ(Scan(dir.path(), true), std::vector<std::string>{dir / "sub/a.mp3"});
 }
 
+TEST(ScanFolderTest, OnlyRegularFilesAreTakenEvenUnderAnAcceptedName) {
+  TempDir dir;
+  WriteFile(dir / "real.wav", "x");
+  ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir / "zero.mp3").c_str()), 0);
+  std::filesystem::create_directories(dir / "folder.flac");
+  EXPECT_EQ(Scan(dir.path(), false), std::vector<std::string>{dir / "real.wav"});
+}
+
+// 25 folders, each holding two links to the next: without remembering the folders entered, the
+// walk would take 2^24 paths.
+TEST(ScanFolderTest, AFolderReachedByManyLinksIsEnteredOnce) {
+  TempDir dir;
+  constexpr int kDepth = 25;
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string folder = dir / ("f" + std::to_string(i));
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/t" + std::to_string(i) + ".mp3", "x");
+    if (i + 1 < kDepth) {
+      const std::string next = dir / ("f" + std::to_string(i + 1));
+      ASSERT_EQ(symlink(next.c_str(), (folder + "/a").c_str()), 0);
+      ASSERT_EQ(symlink(next.c_str(), (folder + "/b").c_str()), 0);
+    }
+  }
+  const std::vector<std::string> found = Scan(dir / "f0", true);
+  EXPECT_EQ(found.size(), static_cast<std::size_t>(kDepth));
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string name = "/t" + std::to_string(i) + ".mp3";
+    EXPECT_EQ(
+        std::count_if(found.begin(), found.end(), [&](const std::string& p) { return p.ends_with(name); }), 1)
+        << name;
+  }
+}
+
+// A name that cannot be examined is still handed on, so its job reports that it cannot be opened.
+TEST(ScanFolderTest, AnAcceptedNameThatCannotBeExaminedIsStillTaken) {
+  TempDir dir;
+  ASSERT_EQ(symlink("loop.mp3", (dir / "loop.mp3").c_str()), 0);
+  EXPECT_EQ(Scan(dir.path(), false), std::vector<std::string>{dir / "loop.mp3"});
+}
+
+// A folder whose path fits the system's limit, holding a file whose full path does not.
+TEST(ScanFolderTest, AFileUnderAPathLongerThanTheSystemLimitIsStillTaken) {
+  TempDir dir;
+  std::string folder = dir.path();
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  const std::string part(200, 'd');
+  while (folder.size() + part.size() + 1 < PATH_MAX - 10) {
+    ASSERT_EQ(mkdirat(fd, part.c_str(), 0755), 0);
+    const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(fd = next, 0);
+    folder += "/" + part;
+  }
+  const std::string name = std::string(246, 'n') + ".mp3";
+  const int file = openat(fd, name.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  close(file);
+  close(fd);
+  ASSERT_GT(folder.size() + 1 + name.size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_EQ(Scan(folder, false), std::vector<std::string>{folder + "/" + name});
+}
 }  // namespace
 }  // namespace tavrix

@@ -207,13 +207,14 @@ TEST_P(LoadRules, StoredValueIsReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadRules, testing::ValuesIn(kLoadCases));
 
-TEST(Settings, PathIsCutAt259Bytes) {
+// A folder cut short would be another folder, where results would land unasked.
+TEST(Settings, PathIsReadWholeHoweverLong) {
   TempDir dir;
-  const std::string longPath = "/" + std::string(300, 'a');
+  const std::string longPath = "/" + std::string(300, 'a') + "/" + std::string(3000, 'b');
   test::WriteFile(dir / "tavrix.ini", "[Options]\nPath=" + longPath + "\n");
   Settings s;
   s.Load(dir / "tavrix.ini");
-  EXPECT_EQ(s.Path, longPath.substr(0, 259));
+  EXPECT_EQ(s.Path, longPath);
 }
 
 TEST(Settings, SettingsOfAnotherFolderAreAnotherFile) {

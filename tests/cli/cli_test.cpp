@@ -93,6 +93,8 @@ TEST_F(CliTest, FolderIsScannedWithRecursionOnlyWhenSet) {
   Source("album/cd2/deep.wav");
   test::CliResult r = RunTavrixCli(dir.path(), {"music/album"});
   EXPECT_EQ(r.out, Lines({"top.wav", "top.wav [Ok]"}));
+  // Left in the folder, the first result would be a source of the second run too.
+  std::filesystem::remove(dir / "music/album/top.flac");
 
   r = RunTavrixCli(dir.path(), {"--set", "Rcs=1", "music/album"});
   EXPECT_EQ(r.status, 0);
@@ -107,28 +109,47 @@ TEST_F(CliTest, AFailedToolGivesItsResultTextAndStatusOne) {
   EXPECT_EQ(r.out, Lines({"a.wav", "a.wav [" + ResultText(3) + "]"}));
 }
 
-TEST_F(CliTest, SourceIsDeletedOnlyAfterSuccessAndOnlyWhenAsked) {
+// A flac that "encodes" and "decodes" by copying its input: the result decodes to the source's
+// length, so the check before deleting the source passes.
+constexpr const char* kFlacCopies = "copy $3 $LAST\n";
+
+// A PCM WAV of `frames` silent 16-bit mono frames at 8000 Hz.
+std::string SmallWav(std::uint32_t frames) {
+  auto le = [](std::uint32_t v, int size) {
+    std::string b;
+    for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
+    return b;
+  };
+  const std::uint32_t bytes = frames * 2;
+  return "RIFF" + le(36 + bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
+         le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(bytes, 4) + std::string(bytes, '\0');
+}
+
+TEST_F(CliTest, SourceIsDeletedOnlyAfterAVerifiedSuccessAndOnlyWhenAsked) {
   struct Case {
     const char* script;
     bool deleteSource;
     bool sourceRemains;
   };
   const Case cases[] = {
-      {kFlacWrites, true, false},
-      {"exit 2\n", true, true},
-      {"exit 0\n", true, true},  // no result file: no success
-      {kFlacWrites, false, true},
+      {kFlacCopies, true, false}, {"exit 2\n", true, true},
+      {"exit 0\n", true, true},   // no result file: no success
+      {kFlacWrites, true, true},  // a result that decodes to nothing like the source
+      {kFlacCopies, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + (c.deleteSource ? " with --delete-source" : ""));
     Flac(c.script);
     const std::string a = Source("a.wav");
+    WriteFile(dir / a, SmallWav(8000));
     std::vector<std::string> args;
     if (c.deleteSource) args.push_back("--delete-source");
     args.push_back(a);
     RunTavrixCli(dir.path(), args);
     EXPECT_EQ(Exists(dir / a), c.sourceRemains);
     std::filesystem::remove(dir / "music/a.flac");
+    EXPECT_EQ(test::ListFolder(dir / "music"),
+              c.sourceRemains ? std::vector<std::string>{"a.wav"} : std::vector<std::string>{});
   }
 }
 

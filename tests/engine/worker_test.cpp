@@ -1,5 +1,6 @@
 // The worker's job procedure and routing, run with scripted steps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cctype>
@@ -11,6 +12,7 @@
 
 #include "engine/CWrkThread.h"
 #include "engine/ResultCodes.h"
+#include "engine/ResultPathClaims.h"
 #include "platform/Files.h"
 #include "tests/support/TestSupport.h"
 
@@ -323,6 +325,42 @@ TEST_F(WorkerTest, JobsAfterShutdownAreDiscardedWithoutAResult) {
   EXPECT_EQ(window.ResultCount(), 0u);
   EXPECT_EQ(steps.calls.size(), 2u);  // only the tag reads, which come before the test
   EXPECT_EQ(ListFolder(dir / "out"), std::vector<std::string>{".keep"});
+}
+
+// A job runs only when its claim lets it write its result; every job, however it ends, stops
+// counting as pending.
+TEST_F(WorkerTest, AJobWhoseResultItMayNotWriteRunsNoStepAndEveryJobReleasesItsSource) {
+  ResultPathClaims claims;
+  worker.UseResultClaims(claims);
+  auto first = Job("a.wav", "wav", 3);
+  auto second = Job("a.flac", "flac", 3);
+  first->claimId = claims.Claim(first->sourcePath, dir / "out/a.out");
+  second->claimId = claims.Claim(second->sourcePath, dir / "out/a.out");
+  const std::string secondSource = second->sourcePath;
+
+  worker.RunJob(std::move(first));
+  EXPECT_TRUE(claims.IsPendingSource(secondSource, 0));
+  steps.calls.clear();
+  worker.RunJob(std::move(second));
+  EXPECT_EQ(steps.calls, std::vector<std::string>{"tags:" + secondSource});
+  EXPECT_EQ(window.Events().end()[-2], "result:a.flac:" + std::to_string(kResultNameTaken));
+  EXPECT_FALSE(claims.IsPendingSource(secondSource, 0));
+
+  auto cancelled = Job("c.wav", "wav", 3);
+  cancelled->claimId = claims.Claim(cancelled->sourcePath, dir / "out/c.out");
+  const std::string cancelledSource = cancelled->sourcePath;
+  shutdown.cancelReleased.store(true);
+  worker.RunJob(std::move(cancelled));
+  EXPECT_FALSE(claims.IsPendingSource(cancelledSource, 0));
+}
+
+TEST_F(WorkerTest, ASourceThatIsNoRegularFileIsNeverOpenedByAStep) {
+  auto job = Job("p.wav", "wav", 3);
+  std::filesystem::remove(job->sourcePath);
+  ASSERT_EQ(mkfifo(job->sourcePath.c_str(), 0644), 0);
+  worker.RunJob(std::move(job));
+  EXPECT_TRUE(steps.calls.empty());
+  EXPECT_EQ(window.Events().end()[-2], "result:p.wav:" + std::to_string(kCannotOpenFile));
 }
 
 TEST_F(WorkerTest, ThreadRunsPostedJobsInOrderAndQuits) {

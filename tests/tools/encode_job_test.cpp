@@ -294,7 +294,9 @@ TEST_P(SamePathTest, FailedEncoderLeavesTheSourceUntouched) {
 }
 
 TEST_P(SamePathTest, MissingResultLeavesTheSourceUntouched) {
-  EXPECT_EQ(EncodeWith("exit 0\n"), kNoResultFile);
+  // The temporary name is the program's own empty file before the tool runs: left empty, it is
+  // an empty result.
+  EXPECT_EQ(EncodeWith("exit 0\n"), kResultEmpty);
   EXPECT_EQ(ReadFile(source_), "the user's original");
   ExpectNoTemporaryLeft();
 }

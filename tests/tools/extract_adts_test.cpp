@@ -58,7 +58,10 @@ TEST_F(ExtractAdtsTest, FaadThatCannotStartIsACopyError) {
 
 TEST_F(ExtractAdtsTest, ExitZeroWithoutAacIsNoResult) {
   Install("faad.exe", "exit 0\n");
-  EXPECT_EQ(ExtractAdts(job_, ctx_), kNoResultFile);
+  // The ADTS name is the program's own empty file before faad runs: left empty, it is an empty
+  // result, and it goes.
+  EXPECT_EQ(ExtractAdts(job_, ctx_), kResultEmpty);
+  EXPECT_FALSE(test::Exists(job_.outputPath));
   ExpectMp4GoneAndPathsSet();
 }
 

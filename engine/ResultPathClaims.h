@@ -1,0 +1,46 @@
+#pragma once
+// The result files of one run and the sources still waiting: a result path is written by one job
+// of a run only, never onto a source of a job still queued or running. Jobs claim at queue time,
+// in drop order, so which job keeps a contested path never depends on timing. Thread-safe.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FileIdentity.h"
+
+namespace tavrix {
+
+class ResultPathClaims {
+ public:
+  using JobId = std::uint64_t;  // 0: a job that claimed nothing
+
+  // Queue time: the job's source counts as pending until Release, and it claims `resultPath`
+  // (nothing: it writes no result) unless an earlier job of this run holds the same file.
+  JobId Claim(const std::string& sourcePath, const std::optional<std::string>& resultPath);
+  // The job has ended. When no job is pending any more the run is over and its results are
+  // forgotten: a later run replaces them.
+  void Release(JobId id);
+  // Whether `path` is the source of a job still queued or running, other than `except`.
+  bool IsPendingSource(const std::string& path, JobId except) const;
+  // Just before the job runs: 0 when it may write its result, else the code it fails with.
+  int CheckBeforeRun(JobId id) const;
+
+ private:
+  struct Entry {
+    JobId id = 0;
+    FileIdentity source;
+    std::optional<FileIdentity> result;
+    bool holdsResult = false;
+    bool pending = true;
+  };
+  const Entry* Find(JobId id) const;
+  bool PendingSourceLocked(const FileIdentity& path, JobId except) const;
+
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+  JobId lastId_ = 0;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,76 @@
+// The check before a source is deleted: the result, decoded back by the program's own decoder,
+// must last as long as the audio the encoder was given, within its encoder's padding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/ResultCodes.h"
+#include "tests/tools/ToolStepFixture.h"
+#include "tools/VerifyResult.h"
+
+namespace tavrix {
+namespace {
+
+using test::WriteFile;
+
+std::string Le(std::uint32_t v, int size) {
+  std::string b;
+  for (int i = 0; i < size; ++i) b += static_cast<char>(v >> (8 * i));
+  return b;
+}
+
+// 16-bit mono PCM at 8000 Hz.
+std::string Wav(std::uint32_t frames) {
+  const std::uint32_t bytes = frames * 2;
+  return "RIFF" + Le(36 + bytes, 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(8000, 4) +
+         Le(16000, 4) + Le(2, 2) + Le(16, 2) + "data" + Le(bytes, 4) + std::string(bytes, '\1');
+}
+
+class VerifyResultTest : public test::ToolStepTest {
+ protected:
+  VerifyResultTest() {
+    Folder("out");
+    job_.targetBase = dir_ / "out/song";
+    job_.deleteSource = 1;
+  }
+  JobRecord job_;
+};
+
+TEST_F(VerifyResultTest, TheDecodedLengthMustMatchWithinTheEncodersPadding) {
+  const WavLength given{8000, 8000};  // 1 s
+  struct Case {
+    const char* name;
+    const char* result;   // under out/
+    const char* decoder;  // fake installed, or null
+    std::uint32_t decodedFrames;
+    std::optional<WavLength> given;
+    int expected;
+  };
+  const Case cases[] = {
+      {"MP3 with its padding", "song.mp3", "lame.exe", 8000 + 400, given, kOk},
+      {"MP3 cut short", "song.mp3", "lame.exe", 8000 - 2400, given, kResultNotVerified},
+      {"FLAC exact", "song.flac", "flac.exe", 8000, given, kOk},
+      {"FLAC one block short", "song.flac", "flac.exe", 8000 - 160, given, kResultNotVerified},
+      {"no decoder for the result", "song.flac", nullptr, 8000, given, kResultNotVerified},
+      {"the given audio unknown", "song.flac", "flac.exe", 8000, std::nullopt, kResultNotVerified},
+      {"no audio given", "song.flac", "flac.exe", 0, WavLength{0, 8000}, kResultNotVerified},
+      {"a WAV result is measured as it is", "song.wav", nullptr, 8000, given, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "lame.exe");
+    std::filesystem::remove(dir_ / "flac.exe");
+    WriteFile(dir_ / "decoded.wav", Wav(c.decodedFrames));
+    if (c.decoder != nullptr) Install(c.decoder, "copy " + (dir_ / "decoded.wav") + " $LAST\n");
+    job_.outputPath = dir_ / ("out/" + std::string(c.result));
+    WriteFile(job_.outputPath, std::string(c.result).ends_with(".wav") ? Wav(c.decodedFrames) : "encoded");
+    EXPECT_EQ(VerifyResult(job_, c.given, ctx_), c.expected);
+    EXPECT_EQ(test::ListFolder(dir_ / "out"), std::vector<std::string>{c.result});  // the decoded copy went
+    std::filesystem::remove(job_.outputPath);
+  }
+}
+
+}  // namespace
+}  // namespace tavrix
