@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,7 @@ namespace tavrix {
 namespace {
 
 // Opens the lock file without following a link left in its place (the link goes, its target is
-// never touched); the file itself stays, since removing a lock file races with its next holder.
+// never touched).
 int OpenLockFile(const std::string& path) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -22,25 +23,45 @@ int OpenLockFile(const std::string& path) {
   return -1;
 }
 
+// Whether `fd` is still the file at `path`: a holder removes the lock file as it ends, so a lock
+// taken on the file it removed guards nothing.
+bool StillAtPath(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 RunLock::~RunLock() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  // Removed while still held, so the folder is left as the run found it.
+  unlink(path_.c_str());
+  close(fd_);
 }
 
 bool RunLock::Acquire(const std::string& folder) {
   if (fd_ >= 0) return true;
-  const int fd = OpenLockFile(PathAppend(folder, kRunLockFile));
-  if (fd < 0) return false;
-  int locked;
-  while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  const std::string path = PathAppend(folder, kRunLockFile);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const int fd = OpenLockFile(path);
+    if (fd < 0) return false;
+    int locked;
+    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+      close(fd);
+      return false;
+    }
+    if (StillAtPath(fd, path)) {
+      fd_ = fd;
+      path_ = path;
+      return true;
+    }
+    close(fd);  // the previous holder removed it meanwhile: take the new one
   }
-  if (locked != 0) {
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  return false;
 }
 
 }  // namespace tavrix

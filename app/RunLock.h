@@ -18,11 +18,13 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
   // Takes the lock of `folder` (the current one by default) at once, without waiting. False
-  // when another run holds it or the lock file cannot be made.
+  // when another run holds it or the lock file cannot be made. The lock file goes when the
+  // lock is given up.
   bool Acquire(const std::string& folder = "./");
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace tavrix

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/RunLock.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +24,17 @@ TEST(RunLock, ASecondRunInTheSameFolderIsRefusedUntilTheFirstHasEnded) {
   EXPECT_TRUE(elsewhere.Acquire(other.path()));
   first.reset();
   EXPECT_TRUE(second.Acquire(dir.path()));
+}
+
+TEST(RunLock, TheLockFileGoesWithTheRunAndAnOlderFileOfThatNameIsTakenOver) {
+  TempDir dir;
+  test::WriteFile(dir / kRunLockFile, "");  // left by a run that was killed
+  {
+    RunLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()));
+    EXPECT_TRUE(test::Exists(dir / kRunLockFile));
+  }
+  EXPECT_EQ(test::ListFolder(dir.path()), std::vector<std::string>{});
 }
 
 TEST(RunLock, ALinkLeftInPlaceOfTheLockFileIsNotFollowed) {

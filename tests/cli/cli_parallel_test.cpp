@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 
 namespace tavrix {
 namespace {
@@ -180,9 +182,11 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder, const s
   return files;
 }
 
-// FLAC sources decoded, levelled, encoded to MP3 with their tags carried over and deleted after:
-// with the fake tools each step's output carries its job's own input, and the tagger copies the
-// exchange file of its working folder onto RESULT.tags, so a mix-up between workers shows.
+// FLAC sources decoded, levelled and encoded to MP3 with their tags carried over, and a WAV whose
+// result name a FLAC dropped before it takes: with the fake tools each step's output carries its
+// job's own input, and the tagger copies the exchange file of its working folder onto
+// RESULT.tags, so a mix-up between workers shows. (The fakes' results are no audio, so the check
+// before a source is deleted would refuse them: delete-source runs with the real tools below.)
 struct RunOutcome {
   int status = -1;
   std::multiset<std::string> resultLines;
@@ -197,11 +201,16 @@ RunOutcome ConvertWithTagsAndReplayGain(const std::string& jobs) {
   test::InstallFakeTool(dir.path(), "lame.exe", "sleep 50\ncopy $8 $LAST\n");
   test::InstallFakeTool(dir.path(), "tag.exe", "copy $CWD/tagbuf.mpc $3.tags\nappend $CWD/tagbuf.mpc $6\n");
   std::filesystem::create_directories(dir / "music/sub");
-  std::vector<std::string> args = {"--jobs", jobs, "--delete-source"};
+  std::vector<std::string> args = {"--jobs", jobs};
   for (int i = 0; i < 8; ++i) {
     const std::string name = (i % 2 ? "music/sub/" : "music/") + std::to_string(i) + ".flac";
     WriteFile(dir / name, "fLaC source " + std::to_string(i));
     args.push_back(name);
+    if (i == 3) {
+      // Its result is 2.mp3, which 2.flac, dropped before it, produces.
+      WriteFile(dir / "music/2.wav", "RIFF clash");
+      args.push_back("music/2.wav");
+    }
   }
   const test::CliResult r = test::RunTavrixCli(dir.path(), args);
   RunOutcome outcome;
@@ -213,21 +222,67 @@ RunOutcome ConvertWithTagsAndReplayGain(const std::string& jobs) {
   return outcome;
 }
 
-TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameResultsAsOneWithReplayGainTagsAndDeleteSource) {
+TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameResultsAsOneWithReplayGainTagsAndAClash) {
   const RunOutcome one = ConvertWithTagsAndReplayGain("1");
   const RunOutcome four = ConvertWithTagsAndReplayGain("4");
-  EXPECT_EQ(one.status, 0);
-  EXPECT_EQ(four.status, 0);
-  EXPECT_EQ(one.resultLines.size(), 8u);
+  EXPECT_EQ(one.status, 1);  // the clash
+  EXPECT_EQ(four.status, 1);
+  EXPECT_EQ(one.resultLines.size(), 9u);
   EXPECT_EQ(four.resultLines, one.resultLines);
+  EXPECT_EQ(one.resultLines.count("2.wav [Ошибка: Файл с таким именем уже получен из другого исходника]"), 1u)
+      << testing::PrintToString(one.resultLines);
   EXPECT_EQ(four.files, one.files);
-  // Each result holds its own source's bytes and tags; every source went after its success.
-  ASSERT_EQ(one.files.size(), 16u) << testing::PrintToString(one.files);
+  // Each result holds its own source's bytes and tags; every source is still there.
+  ASSERT_EQ(one.files.size(), 25u) << testing::PrintToString(one.files);
+  EXPECT_EQ(four.files.at("2.wav"), "RIFF clash");
   for (int i = 0; i < 8; ++i) {
     const std::string stem = (i % 2 ? "sub/" : "") + std::to_string(i);
     EXPECT_EQ(four.files.at(stem + ".mp3"), "fLaC source " + std::to_string(i) + "gained\n");
     EXPECT_NE(four.files.at(stem + ".mp3.tags").find("<dir>/music/" + stem + ".flac\n"), std::string::npos);
-    EXPECT_EQ(four.files.count(stem + ".flac"), 0u);
+    EXPECT_EQ(four.files.at(stem + ".flac"), "fLaC source " + std::to_string(i));
+  }
+}
+
+// The same with Debian's flac and lame and the wavegain and tag adapters, tagged FLAC sources,
+// and delete-source: every result is checked by decoding before its source goes.
+RunOutcome ConvertRealFlacs(const std::string& jobs) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=5\nNorm=1\n");
+  std::filesystem::create_directories(dir / "music/sub");
+  std::vector<std::string> args = {"--jobs", jobs, "--delete-source"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = (i % 2 ? "music/sub/" : "music/") + std::to_string(i);
+    WriteFile(dir / (name + ".wav"),
+              test::ToneWav({.levelDb = -30.0 + 3 * i, .seconds = 1.0, .frequency = 300.0 + 100 * i}));
+    const int made = std::system(("flac -s -f --delete-input-file -T TITLE=Track" + std::to_string(i) +
+                                  " -T ARTIST=Artist -o '" + (dir / (name + ".flac")) + "' '" +
+                                  (dir / (name + ".wav")) + "'")
+                                     .c_str());
+    EXPECT_EQ(made, 0);
+    args.push_back(name + ".flac");
+  }
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  RunOutcome outcome;
+  outcome.status = r.status;
+  for (const std::string& line : SplitLines(r.out))
+    if (line.find(" [") != std::string::npos) outcome.resultLines.insert(line);
+  outcome.files = FilesUnder(dir / "music", dir.path());
+  return outcome;
+}
+
+TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameFilesAsOneWithRealToolsAndDeleteSource) {
+  TAVRIX_REQUIRE_TOOL("flac");
+  TAVRIX_REQUIRE_TOOL("lame");
+  const RunOutcome one = ConvertRealFlacs("1");
+  const RunOutcome four = ConvertRealFlacs("4");
+  EXPECT_EQ(one.status, 0) << testing::PrintToString(one.resultLines);
+  EXPECT_EQ(four.status, 0) << testing::PrintToString(four.resultLines);
+  EXPECT_EQ(four.resultLines, one.resultLines);
+  ASSERT_EQ(one.files.size(), 6u);  // the six MP3s, every source gone
+  for (const auto& [name, bytes] : one.files) {
+    EXPECT_EQ(name.substr(name.size() - 4), ".mp3") << name;
+    EXPECT_TRUE(four.files.count(name) && four.files.at(name) == bytes)
+        << name << " differs between 1 and 4 workers";
   }
 }
 
