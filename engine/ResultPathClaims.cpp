@@ -12,6 +12,15 @@ ResultPathClaims::JobId ResultPathClaims::Claim(const std::string& sourcePath,
   entry.source = IdentifyFile(sourcePath);
   if (resultPath) entry.result = IdentifyFile(*resultPath);
   std::lock_guard lock(mutex_);
+  // An earlier job whose result is this job's source can never run: that source stays pending
+  // until this job has ended. It gives the name up now, so this job keeps its own result and no
+  // worker's timing can let the earlier one write over the source later.
+  for (Entry& other : entries_) {
+    if (other.pending && other.holdsResult && SameIdentity(*other.result, entry.source)) {
+      other.holdsResult = false;
+      other.resultIsLaterSource = true;
+    }
+  }
   entry.holdsResult = entry.result && std::none_of(entries_.begin(), entries_.end(), [&](const Entry& other) {
                         return other.holdsResult && SameIdentity(*other.result, *entry.result);
                       });
@@ -38,6 +47,7 @@ int ResultPathClaims::CheckBeforeRun(JobId id) const {
   std::lock_guard lock(mutex_);
   const Entry* entry = Find(id);
   if (entry == nullptr || !entry->result) return kOk;
+  if (entry->resultIsLaterSource) return kResultIsQueuedSource;
   if (!entry->holdsResult) return kResultNameTaken;
   if (PendingSourceLocked(*entry->result, id)) return kResultIsQueuedSource;
   return kOk;

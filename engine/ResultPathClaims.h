@@ -33,6 +33,7 @@ class ResultPathClaims {
     FileIdentity source;
     std::optional<FileIdentity> result;
     bool holdsResult = false;
+    bool resultIsLaterSource = false;  // gave its result up to the job whose source it is
     bool pending = true;
   };
   const Entry* Find(JobId id) const;

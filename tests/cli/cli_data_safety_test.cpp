@@ -261,10 +261,12 @@ std::vector<FaultRow> FaultRows() {
          Put(d, "tone.wav", Wav(8000));
        },
        {"music/tone.mp3", "music/tone.flac", "music/tone.ogg"},
-       {"tone.mp3", "tone.flac", "tone.ogg", Result("tone.mp3", kResultIsQueuedSource),
-        Result("tone.flac", kResultNameTaken), Result("tone.ogg", kResultNameTaken)},
+       // The FLAC's own job replaces it only once its new file is complete, as converting to a
+       // file's own format does; the MP3 and the OGG never write over it.
+       {"tone.mp3", "tone.flac", "tone.ogg", Result("tone.mp3", kResultIsQueuedSource), "tone.flac [Ok]",
+        Result("tone.ogg", kResultNameTaken)},
        1,
-       {},
+       {{"music/tone.flac", kReplaced}},
        {}},
       {"a read-only file at the result path",
        "Type=3\n",
@@ -460,9 +462,14 @@ TEST_F(CliRealToolsSafetyTest, AResultNeverReplacesALosslessSourceStillQueued) {
   const test::CliResult r =
       RunTavrixCli(dir.path(), {"--delete-source", "music/tone.mp3", "music/tone.flac"});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_EQ(r.out, Lines({"tone.mp3", "tone.flac", Result("tone.mp3", kResultIsQueuedSource),
-                          Result("tone.flac", kResultNameTaken)}));
+  EXPECT_EQ(r.out,
+            Lines({"tone.mp3", "tone.flac", Result("tone.mp3", kResultIsQueuedSource), "tone.flac [Ok]"}));
+  // The FLAC converted onto itself: a complete FLAC of the same audio (flac makes the same bytes
+  // again from them).
   ExpectOnlyTheseChanges(before, Take(dir.path()), {}, {});
+  const std::optional<double> seconds = ProbedSeconds(dir / "music/tone.flac");
+  ASSERT_TRUE(seconds);
+  EXPECT_NEAR(*seconds, 3.0, 0.05);
 }
 
 TEST_F(CliRealToolsSafetyTest, ALinkAtTheTemporaryNameLeavesItsTargetAlone) {

@@ -63,15 +63,25 @@ TEST_F(ResultPathClaimsTest, AnExistingFileUnderAnotherNameIsTheSameResult) {
   EXPECT_EQ(claims.CheckBeforeRun(second), kResultNameTaken);
 }
 
-TEST_F(ResultPathClaimsTest, AResultOntoASourceStillQueuedFailsUntilThatJobHasEnded) {
+TEST_F(ResultPathClaimsTest, AResultOntoASourceQueuedLaterFailsAndThatJobKeepsItsOwnResult) {
   const auto mp3 = claims.Claim(dir / "tone.mp3", dir / "tone.flac");
   const auto flac = claims.Claim(dir / "tone.flac", dir / "tone.flac");
-  EXPECT_EQ(claims.CheckBeforeRun(mp3), kResultIsQueuedSource);
   EXPECT_TRUE(claims.IsPendingSource(dir / "tone.flac", mp3));
   EXPECT_FALSE(claims.IsPendingSource(dir / "tone.flac", flac));  // its own source
-  claims.Release(mp3);
+  EXPECT_EQ(claims.CheckBeforeRun(flac), kOk);
+  // Refused whichever of the two a worker reaches first: after the FLAC's job has ended too.
+  EXPECT_EQ(claims.CheckBeforeRun(mp3), kResultIsQueuedSource);
   claims.Release(flac);
+  EXPECT_EQ(claims.CheckBeforeRun(mp3), kResultIsQueuedSource);
+  claims.Release(mp3);
   EXPECT_FALSE(claims.IsPendingSource(dir / "tone.flac", 0));
+}
+
+TEST_F(ResultPathClaimsTest, AResultOntoASourceQueuedEarlierFailsUntilThatJobHasEnded) {
+  const auto flac = claims.Claim(dir / "tone.flac", dir / "a.wav");
+  const auto mp3 = claims.Claim(dir / "tone.mp3", dir / "tone.flac");
+  EXPECT_EQ(claims.CheckBeforeRun(flac), kOk);
+  EXPECT_EQ(claims.CheckBeforeRun(mp3), kResultIsQueuedSource);
 }
 
 TEST_F(ResultPathClaimsTest, AJobWithoutAResultClaimsNothingButItsSourceWaits) {
