@@ -1,12 +1,8 @@
 #include "tests/adapters/AdapterRun.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
@@ -21,36 +17,19 @@ std::string ErrFile(const std::string& folder) {
 
 pid_t StartAdapter(const std::string& name, const std::vector<std::string>& args, const std::string& folder,
                    const std::string& path) {
-  const std::string program = std::string(TAVRIX_ADAPTERS_DIR) + "/" + name;
-  const std::string errFile = ErrFile(folder);
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv{std::string(TAVRIX_ADAPTERS_DIR) + "/" + name};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  raw.reserve(argv.size() + 1);
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    if (err < 0 || null < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    dup2(null, 1);
-    dup2(err, 2);
-    setenv("PATH", path.c_str(), 1);
-    execv(raw[0], raw.data());
-    _exit(126);
-  }
-  return pid;
+  ChildSpec spec;
+  spec.argv = argv;
+  spec.folder = folder;
+  spec.path = path;
+  spec.stderrFile = ErrFile(folder);
+  return StartChild(spec);
 }
 
 AdapterResult WaitAdapter(pid_t pid, const std::string& folder) {
-  AdapterResult result;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.err = ReadFile(ErrFile(folder));
+  const ChildEnd end = WaitChild(pid);
+  AdapterResult result{end.status, end.signal, ReadFile(ErrFile(folder))};
   unlink(ErrFile(folder).c_str());
   return result;
 }

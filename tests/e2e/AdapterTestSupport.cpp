@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
@@ -46,35 +47,15 @@ ProgramResult RunProgram(const ProgramRun& run) {
   const std::string errFile = TempRoot() + "/adapter-run-" + std::to_string(getpid()) + ".err";
   std::vector<std::string> argv{run.program};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
-  std::vector<char*> raw;
-  raw.reserve(argv.size() + 1);
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const char* out = run.stdoutFile.empty() ? "/dev/null" : run.stdoutFile.c_str();
-    const int outFd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (outFd < 0 || errFd < 0 || chdir(run.folder.c_str()) != 0) _exit(126);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
-    if (run.path) setenv("PATH", run.path->c_str(), 1);
-    if (run.fileSizeLimit >= 0) {
-      // A write past the limit then fails with EFBIG instead of ending the program.
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    execv(raw[0], raw.data());
-    _exit(127);
-  }
+  ChildSpec spec;
+  spec.argv = argv;
+  spec.folder = run.folder;
+  spec.path = run.path;
+  spec.stderrFile = errFile;
+  if (!run.stdoutFile.empty()) spec.stdoutFile = run.stdoutFile;
+  if (run.fileSizeLimit >= 0) spec.fileSizeLimit = static_cast<unsigned long>(run.fileSizeLimit);
   ProgramResult result;
-  if (pid < 0) return result;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.status = WaitChild(StartChild(spec)).status;
   result.err = ReadFile(errFile);
   unlink(errFile.c_str());
   return result;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
@@ -83,30 +84,14 @@ bool EncodeTone(const std::string& path) {
 Ran RunProgram(const std::vector<std::string>& argv, const RunIn& in) {
   TempDir scratch;
   const std::string outFile = in.stdoutFile.empty() ? scratch / "out" : in.stdoutFile;
-  std::vector<std::string> store = argv;
-  std::vector<char*> raw;
-  raw.reserve(store.size() + 1);
-  for (std::string& a : store) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || (!in.folder.empty() && chdir(in.folder.c_str()) != 0)) _exit(126);
-    dup2(out, 1);
-    for (const auto& [name, value] : in.env) setenv(name.c_str(), value.c_str(), 1);
-    if (in.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*in.fileSizeLimit, *in.fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    execvp(raw[0], raw.data());
-    _exit(127);
-  }
   Ran ran;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  ChildSpec spec;
+  spec.argv = argv;
+  spec.folder = in.folder;
+  spec.env = in.env;
+  spec.fileSizeLimit = in.fileSizeLimit;
+  spec.stdoutFile = outFile;
+  ran.status = WaitChild(StartChild(spec)).status;
   if (in.stdoutFile.empty()) ran.out = ReadFile(outFile);
   return ran;
 }
