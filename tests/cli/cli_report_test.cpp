@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/cli/CliFolderTest.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,23 +24,9 @@ using test::RunTavrixCli;
 using test::TempDir;
 using test::WriteFile;
 
-constexpr const char* kFlacWrites = "write $LAST 4096\n";
+using test::kFlacWrites;
 
-class CliReportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir / "music");
-    WriteFile(dir / "tavrix.ini", "[Options]\nType=3\n");  // FLAC
-  }
-  std::string Source(const std::string& name) {
-    std::filesystem::create_directories(std::filesystem::path(dir / ("music/" + name)).parent_path());
-    WriteFile(dir / ("music/" + name), "RIFF....WAVE");
-    return "music/" + name;
-  }
-  void Flac(const std::string& script) { test::InstallFakeTool(dir.path(), "flac.exe", script); }
-
-  TempDir dir;
-};
+class CliReportTest : public test::CliFolderTest {};
 
 std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/ResultCodes.h"
+#include "tests/cli/CliFolderTest.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,8 +22,7 @@ using test::RunTavrixCli;
 using test::TempDir;
 using test::WriteFile;
 
-// A flac that writes the file after "-o", or fails with the given code.
-constexpr const char* kFlacWrites = "write $LAST 4096\n";
+using test::kFlacWrites;
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -30,21 +30,9 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public test::CliFolderTest {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir / "music");
-    WriteFile(dir / "tavrix.ini", "[Options]\nType=3\n");  // FLAC
-  }
-  std::string Source(const std::string& name) {
-    std::filesystem::create_directories(std::filesystem::path(dir / ("music/" + name)).parent_path());
-    WriteFile(dir / ("music/" + name), "RIFF....WAVE");
-    return "music/" + name;
-  }
-  void Flac(const std::string& script) { test::InstallFakeTool(dir.path(), "flac.exe", script); }
   std::string FakeLogPathOf() { return test::FakeLogPath(dir.path()); }
-
-  TempDir dir;
 };
 
 TEST_F(CliTest, OneFileGivesItsNameAndThenItsResult) {

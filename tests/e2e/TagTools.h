@@ -32,6 +32,23 @@ Ran RunProgram(const std::vector<std::string>& argv, const RunIn& in = {});
 // Field name ("title", "artist", "album", "year", "track", "genre", "comment") to UTF-8 value.
 using Fields = std::map<std::string, std::string>;
 
+// The seven fields the tag tests carry: Cyrillic and Latin, a quote, and a two-line comment.
+inline const Fields kFields = {
+    {"title", "Заголовок \"в кавычках\""},
+    {"artist", "Artist Артист"},
+    {"album", "Альбом"},
+    {"year", "2001"},
+    {"track", "7/12"},
+    {"genre", "Рок"},
+    {"comment", "line one\r\nстрока два"},
+};
+
+// The values as they arrive through a command line: the program leaves double quotes out.
+inline Fields WithoutQuotes(Fields fields) {
+  for (auto& [name, value] : fields) std::erase(value, '"');
+  return fields;
+}
+
 // A Python that has mutagen; empty when there is none.
 std::string MutagenPython();
 #define TAVRIX_REQUIRE_MUTAGEN()                                  \

@@ -22,10 +22,12 @@ namespace tavrix {
 namespace {
 
 using test::Fields;
+using test::kFields;
 using test::ReadFields;
 using test::ReadFile;
 using test::RunIn;
 using test::TempDir;
+using test::WithoutQuotes;
 
 const std::string kAdapters = TAVRIX_ADAPTERS_DIR;
 
@@ -37,23 +39,6 @@ constexpr FieldSlot kFieldSlots[] = {
     {"title", kTagTitle}, {"artist", kTagArtist}, {"album", kTagAlbum},     {"year", kTagYear},
     {"track", kTagTrack}, {"genre", kTagGenre},   {"comment", kTagComment},
 };
-
-// Cyrillic and Latin, a quote, and a two-line comment.
-const Fields kFields = {
-    {"title", "Заголовок \"в кавычках\""},
-    {"artist", "Artist Артист"},
-    {"album", "Альбом"},
-    {"year", "2001"},
-    {"track", "7/12"},
-    {"genre", "Рок"},
-    {"comment", "line one\r\nстрока два"},
-};
-
-// The program leaves double quotes out of every value it puts on a command line.
-Fields WithoutQuotes(Fields fields) {
-  for (auto& [name, value] : fields) value = tavrix::WithoutQuotes(value);
-  return fields;
-}
 
 TagSet SetOf(const Fields& fields) {
   TagSet set;

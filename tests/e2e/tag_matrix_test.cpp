@@ -16,27 +16,13 @@ namespace tavrix {
 namespace {
 
 using test::Fields;
+using test::kFields;
 using test::ReadFields;
 using test::ReadFile;
 using test::TempDir;
+using test::WithoutQuotes;
 
 const std::string kAdapters = TAVRIX_ADAPTERS_DIR;
-
-// Cyrillic and Latin, a quote, and a two-line comment.
-const Fields kFields = {
-    {"title", "Заголовок \"в кавычках\""},
-    {"artist", "Artist Артист"},
-    {"album", "Альбом"},
-    {"year", "2001"},
-    {"track", "7/12"},
-    {"genre", "Рок"},
-    {"comment", "line one\r\nстрока два"},
-};
-
-Fields WithoutQuotes(Fields fields) {
-  for (auto& [name, value] : fields) std::erase(value, '"');
-  return fields;
-}
 
 // How the program carries a source's tag: tag copies it into the exchange stub as it is; the
 // MP3, M4A and WMA readers hand it over on a command line, which takes no double quotes.
