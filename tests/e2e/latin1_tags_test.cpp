@@ -124,5 +124,38 @@ TEST_P(Latin1TagsUnder1251Test, FrameBytesReadAsTheCodePagesLetters) {
 INSTANTIATE_TEST_SUITE_P(Mp3Latin1To, Latin1TagsUnder1251Test, ::testing::ValuesIn(kOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An ID3v1 tag: "TAG", then fixed fields padded with zeros; version 1.1 keeps the track in the
+// comment's last byte.
+std::string Id3v1(const std::string& title, const std::string& artist, const std::string& album,
+                  const std::string& year, const std::string& comment, int track, int genre) {
+  const auto field = [](const std::string& text, std::size_t size) {
+    std::string out = text.substr(0, size);
+    out.resize(size, '\0');
+    return out;
+  };
+  return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) +
+         field(comment, 28) + '\0' + static_cast<char>(track) + static_cast<char>(genre);
+}
+
+// An MP2 source with only an ID3v1 tag, whose text is Latin-1, is read by the tagger.
+TEST(Latin1Id3v1Test, Mp2SourceWithAnId3v1TagGivesItsLettersToAFlacResult) {
+  ASSERT_TRUE(test::Exists(kAdapters + "/besweet")) << "besweet adapter missing";
+  TAVRIX_REQUIRE_MUTAGEN();
+  for (const char* tool : {"twolame", "ffmpeg", "flac"}) TAVRIX_REQUIRE_TOOL(tool);
+  TempDir dir;
+  ASSERT_TRUE(test::EncodeTone(dir / "x.mp2"));
+  test::WriteFile(dir / "x.mp2", ReadFile(dir / "x.mp2") + Id3v1("Caf\xE9 D\xE9j\xE0 Vu", "Mot\xF6rhead",
+                                                                 "Se\xF1or \xFF", "1999", "na\xEFve", 3, 17));
+  const test::CliResult r = Convert(dir.path(), "Type=3", "x.mp2");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(ReadFields(dir / "x.flac"), (Fields{{"title", "Café Déjà Vu"},
+                                                {"artist", "Motörhead"},
+                                                {"album", "Señor ÿ"},
+                                                {"year", "1999"},
+                                                {"track", "3"},
+                                                {"genre", "Rock"},
+                                                {"comment", "naïve"}}));
+}
+
 }  // namespace
 }  // namespace tavrix
