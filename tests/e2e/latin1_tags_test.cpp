@@ -124,6 +124,49 @@ TEST_P(Latin1TagsUnder1251Test, FrameBytesReadAsTheCodePagesLetters) {
 INSTANTIATE_TEST_SUITE_P(Mp3Latin1To, Latin1TagsUnder1251Test, ::testing::ValuesIn(kOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The other ways a source's tag is read: the ASF header reader (UTF-16), tg's listing, and tag's
+// copy; each source tagged by mutagen, converted to FLAC.
+struct OtherSource {
+  const char* name;
+  const char* extension;
+  const char* style;
+  const char* needs;    // the codec adapter that decodes it
+  const char* decoder;  // or the Debian tool that does
+};
+
+const OtherSource kOtherSources[] = {
+    {"Wma", "wma", "asf", "wmadec", nullptr},
+    {"M4a", "m4a", "mp4", nullptr, "faad"},
+    {"Ogg", "ogg", "vorbis", nullptr, "oggdec"},
+};
+
+void PrintTo(const OtherSource& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class Latin1OtherSourcesTest : public ::testing::TestWithParam<OtherSource> {};
+
+TEST_P(Latin1OtherSourcesTest, AccentedLettersArriveInAFlacResult) {
+  const OtherSource& source = GetParam();
+  if (source.needs != nullptr) {
+    ASSERT_TRUE(test::Exists(kAdapters + "/" + source.needs)) << source.needs << " adapter missing";
+  }
+  TAVRIX_REQUIRE_MUTAGEN();
+  for (const char* tool : {"ffmpeg", "flac"}) TAVRIX_REQUIRE_TOOL(tool);
+  if (source.decoder != nullptr) TAVRIX_REQUIRE_TOOL(source.decoder);
+  TAVRIX_REQUIRE_TOOL(test::EncoderFor(source.extension));
+  TempDir dir;
+  const std::string name = std::string("x.") + source.extension;
+  ASSERT_TRUE(test::EncodeTone(dir / name));
+  ASSERT_TRUE(test::WriteFields(dir / name, source.style, kLatinFields));
+  const test::CliResult r = Convert(dir.path(), "Type=3", name);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(ReadFields(dir / "x.flac"), kLatinFields);
+}
+
+INSTANTIATE_TEST_SUITE_P(SourcesToFlac, Latin1OtherSourcesTest, ::testing::ValuesIn(kOtherSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // An ID3v1 tag: "TAG", then fixed fields padded with zeros; version 1.1 keeps the track in the
 // comment's last byte.
 std::string Id3v1(const std::string& title, const std::string& artist, const std::string& album,
