@@ -1,5 +1,6 @@
 #include "tags/Id3v2Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/CodePage.h"
@@ -26,8 +27,9 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   const int codePage = AnsiCodePage();
   std::u16string wide = ToWide(bytes, codePage);
   if (codePage != kCodePageUtf8 || FromWide(wide, codePage) == bytes) return wide;
-  wide.clear();
-  for (const char b : bytes) wide.push_back(static_cast<unsigned char>(b));
+  wide.resize(bytes.size());
+  std::transform(bytes.begin(), bytes.end(), wide.begin(),
+                 [](char b) { return static_cast<char16_t>(static_cast<unsigned char>(b)); });
   return wide;
 }
 
