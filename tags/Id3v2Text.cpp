@@ -1,5 +1,6 @@
 #include "tags/Id3v2Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/CodePage.h"
@@ -19,6 +20,19 @@ std::optional<std::u16string> DecodeUtf8(std::span<const std::uint8_t> data) {
   return tags::UpToZero(out);
 }
 
+// Encoding 0 is read in the ANSI code page. Where that page is UTF-8, bytes that do not form it
+// are the ISO-8859-1 the encoding names, each byte the character of that number; bytes that do
+// form it (what some taggers store in these frames) are kept as UTF-8.
+std::u16string DecodeAnsi(std::string_view bytes) {
+  const int codePage = AnsiCodePage();
+  std::u16string wide = ToWide(bytes, codePage);
+  if (codePage != kCodePageUtf8 || FromWide(wide, codePage) == bytes) return wide;
+  wide.resize(bytes.size());
+  std::transform(bytes.begin(), bytes.end(), wide.begin(),
+                 [](char b) { return static_cast<char16_t>(static_cast<unsigned char>(b)); });
+  return wide;
+}
+
 }  // namespace
 
 std::optional<std::u16string> DecodeId3v2Text(std::span<const std::uint8_t> data, int& encoding) {
@@ -33,7 +47,7 @@ std::optional<std::u16string> DecodeId3v2Text(std::span<const std::uint8_t> data
   }
   encoding = kId3v2Ansi;
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-  return ToWide(tags::UpToZero(bytes), AnsiCodePage());
+  return DecodeAnsi(tags::UpToZero(bytes));
 }
 
 }  // namespace tavrix

@@ -14,7 +14,8 @@ inline constexpr int kId3v2Utf8 = 3;
 
 // The text of `data` in the frame encoding `encoding`, up to its first zero character. UTF-8 is
 // taken as it is (nothing for no bytes); any other value is settled by the byte-order mark, and
-// without one the bytes are read in the ANSI code page: `encoding` is rewritten to what was used.
+// without one the bytes are read in the ANSI code page (as ISO-8859-1 where that page is UTF-8 and
+// they do not form it): `encoding` is rewritten to what was used.
 std::optional<std::u16string> DecodeId3v2Text(std::span<const std::uint8_t> data, int& encoding);
 
 }  // namespace tavrix

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes and reads the seven tag fields with mutagen, independently of TagLib.
 
-  tag_fields.py write FILE STYLE NAME=HEX...   STYLE: id3v23, id3v24, id3v24latin1,
+  tag_fields.py write FILE STYLE NAME=HEX...   STYLE: id3v23, id3v24, id3v23latin1, id3v24latin1,
                                                vorbis, mp4, asf, apev2
   tag_fields.py read FILE                      prints "NAME HEX" for each field found (by the
                                                file's extension)
@@ -51,8 +51,8 @@ def write_id3(path, fields, version, latin1=False):
 
 def write(path, style, fields):
     import mutagen
-    if style in ("id3v23", "id3v24", "id3v24latin1"):
-        write_id3(path, fields, 3 if style == "id3v23" else 4, latin1=style == "id3v24latin1")
+    if style in ("id3v23", "id3v24", "id3v23latin1", "id3v24latin1"):
+        write_id3(path, fields, 3 if style.startswith("id3v23") else 4, latin1=style.endswith("latin1"))
         return
     if style == "apev2":
         from mutagen.apev2 import APEv2

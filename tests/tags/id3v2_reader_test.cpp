@@ -6,6 +6,7 @@
 #include "tags/Id3v2Block.h"
 #include "tags/Id3v2Frames.h"
 #include "tags/Id3v2Text.h"
+#include "tags/TagTextConversion.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tags/TagBytes.h"
 #include "tests/tags/TagValues.h"
@@ -67,6 +68,12 @@ const Id3Case kCases[] = {
     {"Version25Refused", Id3Tag(5, 0, 0, Id3Text(4, "TIT2", 0, B("Title"))), nullptr, false, kNone},
     {"AnsiTextUnder1251", Id3Tag(3, 0, 0, Id3Text(3, "TIT2", 0, B(kPrivet1251))), "1251", true,
      Title(kPrivet1251)},
+    {"Latin1TitleAndCommentUnderUtf8",
+     Id3Tag(3, 0, 0,
+            Cat({Id3Text(3, "TIT2", 0, B("Caf\xE9 D\xE9j\xE0 Vu")), Id3Text(3, "TPE1", 0, B("Mot\xF6rhead")),
+                 Id3Comment(3, 0, {0}, B("na\xEFve \xFF"))})),
+     nullptr, true,
+     Slots({{kTagTitle, "Café Déjà Vu"}, {kTagArtist, "Motörhead"}, {kTagComment, "naïve ÿ"}})},
     {"Utf16LittleEndianWithMark", Id3Tag(3, 0, 0, Id3Text(3, "TIT2", 1, Cat({Utf16Le(kPrivetWide), {0, 0}}))),
      nullptr, true, Title(kPrivetUtf8)},
     {"Utf16LittleEndianUnder1251", Id3Tag(3, 0, 0, Id3Text(3, "TIT2", 1, Utf16Le(kPrivetWide))), "1251", true,
@@ -226,6 +233,51 @@ TEST_P(DecodeId3v2TextTest, TextAndEncoding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecodeId3v2TextTest, ::testing::ValuesIn(kDecodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A frame's text as it reaches a TagSet: decoded, then put in the ANSI code page in use.
+struct AnsiTextCase {
+  const char* name;
+  const char* ansiCodePage;  // nullptr: the default, UTF-8
+  Bytes data;                // after the encoding byte
+  int encoding;
+  std::string ansi;
+};
+
+void PrintTo(const AnsiTextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const AnsiTextCase kAnsiTextCases[] = {
+    {"Latin1UnderUtf8", nullptr, B("Caf\xE9 D\xE9j\xE0 Vu"), 0, "Café Déjà Vu"},
+    {"Latin1UmlautUnderUtf8", nullptr, B("Mot\xF6rhead"), 0, "Motörhead"},
+    {"Latin1YWithDiaeresisAlone", nullptr, {0xFF}, 0, "ÿ"},
+    {"Latin1EndsAtZero", nullptr, B(std::string("Beyonc\xE9\0x", 9)), 0, "Beyoncé"},
+    {"Latin1AsciiOnly", nullptr, B("Plain"), 0, "Plain"},
+    {"Utf8BytesInALatin1FrameStayUtf8", nullptr, B("Café"), 0, "Café"},
+    // A single-byte ANSI code page reads the bytes as its own letters: E9 is U+0439 in 1251.
+    {"Latin1BytesUnder1251AreItsLetters", "1251", B("Caf\xE9"), 0, "Caf\xE9"},
+    {"Utf16LittleEndianMarkUnderUtf8", nullptr, Utf16Le(u"Café"), 1, "Café"},
+    {"Utf16BigEndianMarkInEncoding1UnderUtf8", nullptr, Utf16Be(u"Motörhead"), 1, "Motörhead"},
+    {"Utf16BigEndianUnderUtf8", nullptr, Utf16Be(u"Beyoncé"), 2, "Beyoncé"},
+    {"Utf16LittleEndianMarkInEncoding2UnderUtf8", nullptr, Utf16Le(u"Déjà"), 2, "Déjà"},
+    {"Utf16LetterMissingFrom1251BecomesQuestionMark", "1251", Utf16Le(u"Café Привет"), 1,
+     "Caf? \xCF\xF0\xE8\xE2\xE5\xF2"},
+    {"Utf16BigEndianUnder1251", "1251", Utf16Be(u"Motörhead"), 2, "Mot?rhead"},
+    {"Utf8UnderUtf8", nullptr, B("Beyoncé"), 3, "Beyoncé"},
+    {"Utf8Under1251", "1251", B("Beyoncé Дж"), 3, "Beyonc? \xC4\xE6"},
+};
+
+class Id3v2AnsiTextTest : public ::testing::TestWithParam<AnsiTextCase> {};
+
+TEST_P(Id3v2AnsiTextTest, TextInTheAnsiCodePage) {
+  const AnsiTextCase& c = GetParam();
+  CodePages pages(c.ansiCodePage);
+  int encoding = c.encoding;
+  EXPECT_EQ(tags::WideToAnsi(DecodeId3v2Text(c.data, encoding)), c.ansi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Id3v2AnsiTextTest, ::testing::ValuesIn(kAnsiTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

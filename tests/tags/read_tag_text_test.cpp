@@ -59,6 +59,14 @@ const ListingCase kCases[] = {
      // D0 94 is one letter, C4 in 1251; the lone 80 is dropped. Other values stay as listed.
      "Title: \xC4\r\nComment: \xD0\x94\x80x\r\n", false, "1251", nullptr,
      Slots({{kTagTitle, "\xC4"}, {kTagComment, "\xC4x"}})},
+    {"AccentedLatinListingByDefault", "Title: Café Déjà Vu\r\nArtist: Motörhead\r\nComment: ÿ\r\n", true,
+     nullptr, nullptr, Slots({{kTagTitle, "Café Déjà Vu"}, {kTagArtist, "Motörhead"}, {kTagComment, "ÿ"}})},
+    {"AccentedLatinUtf8ListingUnder1251", "Title: Café\r\nComment: Déjà\r\n", true, "1251", nullptr,
+     Slots({{kTagTitle, "Caf?"}, {kTagComment, "D?j?"}})},
+    {"TgListingAccentedLatinCommentByDefault", "Title: Beyoncé\r\nComment: Café\r\n", false, nullptr, nullptr,
+     Slots({{kTagTitle, "Beyoncé"}, {kTagComment, "Café"}})},
+    {"TgListingAccentedLatinCommentUnder1251", "Comment: Café\r\n", false, "1251", nullptr,
+     Slots({{kTagComment, "Caf?"}})},
     {"TgListingUtf8CommentByDefault", "Comment: Привет\r\n", false, nullptr, nullptr,
      Slots({{kTagComment, "Привет"}})},
 };
