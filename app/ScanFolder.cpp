@@ -101,9 +101,8 @@ void Scan(int folderFd, const std::string& folder, bool recurse,
 }  // namespace
 
 bool IsScanExtension(std::string_view extension) {
-  for (std::string_view accepted : kScanExtensions)
-    if (EqualsNoCase(accepted, extension)) return true;
-  return false;
+  return std::any_of(kScanExtensions.begin(), kScanExtensions.end(),
+                     [&](std::string_view accepted) { return EqualsNoCase(accepted, extension); });
 }
 
 void ScanFolder(const std::string& folder, bool recurse,
