@@ -199,7 +199,7 @@ std::string LargeBox(const char* type, const std::string& body) {
 }
 
 TEST(AudioPayload, AnMp4FilesAudioIsItsMediaData) {
-  const std::string ftyp = Box("ftyp", "M4A \0\0\0\0M4A mp42isom");
+  const std::string ftyp = Box("ftyp", std::string("M4A \0\0\0\0M4A mp42isom", 20));
   const std::string cover = Box("covr", Box("data", std::string(8, '\0') + std::string(700000, 'j')));
   const std::string moov =
       Box("moov", Box("mvhd", std::string(100, '\0')) + Box("udta", Box("meta", Box("ilst", cover))));
