@@ -2,6 +2,7 @@
 #include <string>
 
 #include "aac/AacEncoderCommands.h"
+#include "aac/Mp4OutputPath.h"
 #include "engine/OutputFormat.h"
 #include "platform/CommandLine.h"
 
@@ -43,8 +44,7 @@ void BuildNeroAacCommand(JobRecord& job, std::string& program, std::string& argu
 
   // Nero always writes MP4; for the AAC format that is an intermediate file the ADTS stream is
   // taken from afterwards.
-  if (job.formatId == kFormatAac) job.outputPath += ".tmp";
-  job.outputPath += settings.mp4Extension();
+  job.outputPath = Mp4OutputPath(job.outputPath, job.formatId, settings.mp4Extension());
   arguments += "-if " + Quoted(job.sourcePath) + " -of " + Quoted(job.outputPath);
 }
 

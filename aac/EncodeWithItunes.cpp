@@ -5,7 +5,7 @@
 #include "aac/ItunesAutomation.h"
 #include "aac/ItunesProfileStore.h"
 #include "aac/ItunesXmlStore.h"
-#include "engine/OutputFormat.h"
+#include "aac/Mp4OutputPath.h"
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
 
@@ -29,8 +29,7 @@ int EncodeWithItunes(JobRecord& job, StepContext& ctx) {
       if (edited != kOk) return edited;
     }
   }
-  if (job.formatId == kFormatAac) job.outputPath += ".tmp";
-  job.outputPath += ctx.settings.mp4Extension();
+  job.outputPath = Mp4OutputPath(job.outputPath, job.formatId, ctx.settings.mp4Extension());
   return ConvertWithItunes(job, ctx);
 }
 

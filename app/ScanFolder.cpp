@@ -1,12 +1,14 @@
 #include "app/ScanFolder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -16,15 +18,31 @@
 namespace tavrix {
 namespace {
 
-namespace fs = std::filesystem;
-
 using FolderId = std::pair<dev_t, ino_t>;
+
+// Folders are opened relative to their parent's descriptor, so a folder whose own path is longer
+// than the system takes by name is still listed.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+
+class FolderFd {
+ public:
+  explicit FolderFd(int fd) : fd_(fd) {}
+  ~FolderFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderFd(const FolderFd&) = delete;
+  FolderFd& operator=(const FolderFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // A folder reached again by any path (a link, a bind mount) is not entered twice, so links cannot
 // make the scan walk the same folders over and over.
-bool FirstVisit(std::set<FolderId>& visited, const std::string& folder) {
+bool FirstVisit(std::set<FolderId>& visited, int folderFd) {
   struct stat st;
-  if (stat(folder.c_str(), &st) != 0) return true;
+  if (fstat(folderFd, &st) != 0) return false;
   return visited.insert({st.st_dev, st.st_ino}).second;
 }
 
@@ -33,40 +51,48 @@ bool Accepted(const std::string& name) {
   return !extension.empty() && IsScanExtension(extension);
 }
 
-// The entry names of a folder in name order; nothing when it cannot be listed.
-std::optional<std::vector<std::string>> ListInNameOrder(const std::string& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
-  std::vector<std::string> names;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    names.push_back(it->path().filename().string());
+// The entry names of an open folder in name order, "." and ".." left out; nothing when it
+// cannot be listed. The folder's own descriptor stays open for the entries' look-ups.
+std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
+  const int listFd = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (listFd < 0) return std::nullopt;
+  DIR* listing = fdopendir(listFd);
+  if (listing == nullptr) {
+    close(listFd);
+    return std::nullopt;
   }
+  rewinddir(listing);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(listing);
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
   return names;
 }
 
-void Scan(const std::string& folder, bool recurse, const std::function<void(const std::string&)>& buildJob,
-          std::set<FolderId>& visited) {
-  if (!FirstVisit(visited, folder)) return;
-  const std::optional<std::vector<std::string>> names = ListInNameOrder(folder);
+void Scan(int folderFd, const std::string& folder, bool recurse,
+          const std::function<void(const std::string&)>& buildJob, std::set<FolderId>& visited) {
+  if (!FirstVisit(visited, folderFd)) return;
+  const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) return;
   for (const std::string& name : *names) {
     const std::string path = PathAppend(folder, name);
-    std::error_code statusError;
-    const fs::file_status status = fs::status(path, statusError);
-    if (statusError) {
-      // It is there but cannot be examined (a path too long, a link loop): an accepted name still
+    struct stat st;
+    if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
+      // It is there but cannot be examined (a link loop, a link too long): an accepted name still
       // becomes a job, whose line then says the file cannot be opened.
-      if (statusError != std::errc::no_such_file_or_directory && Accepted(name)) buildJob(path);
+      if (errno != ENOENT && Accepted(name)) buildJob(path);
       continue;
     }
-    if (fs::is_regular_file(status)) {
+    if (S_ISREG(st.st_mode)) {
+      // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) buildJob(path);
-    } else if (fs::is_directory(status) && name != "." && name != ".." && recurse) {
-      Scan(path, recurse, buildJob, visited);
+    } else if (S_ISDIR(st.st_mode) && recurse) {
+      const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
+      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited);
     }
     // Pipes, devices and sockets are no sources.
   }
@@ -75,15 +101,16 @@ void Scan(const std::string& folder, bool recurse, const std::function<void(cons
 }  // namespace
 
 bool IsScanExtension(std::string_view extension) {
-  for (std::string_view accepted : kScanExtensions)
-    if (EqualsNoCase(accepted, extension)) return true;
-  return false;
+  return std::any_of(kScanExtensions.begin(), kScanExtensions.end(),
+                     [&](std::string_view accepted) { return EqualsNoCase(accepted, extension); });
 }
 
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob) {
+  const FolderFd root(open(folder.c_str(), kFolderFlags));
+  if (root.get() < 0) return;
   std::set<FolderId> visited;
-  Scan(folder, recurse, buildJob, visited);
+  Scan(root.get(), folder, recurse, buildJob, visited);
 }
 
 }  // namespace tavrix

@@ -17,9 +17,9 @@ bool IsScanExtension(std::string_view extension);
 
 // Lists `folder` in name order (NameOrderLess): a regular file with an accepted
 // extension goes to `buildJob` (its full path), a sub-folder is scanned at once when `recurse`
-// is set (depth first), once however many links lead to it; pipes and devices are skipped. An
-// accepted name that cannot be examined still goes to `buildJob`. A folder that cannot be listed
-// is skipped silently.
+// is set (depth first), once however many links lead to it and however long its path; pipes and
+// devices are skipped. An accepted name that cannot be examined, or whose path is too long to be
+// opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob);
 

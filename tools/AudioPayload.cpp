@@ -8,6 +8,10 @@
 #include <array>
 #include <cstring>
 
+#include "tools/Mp4MediaData.h"
+#include "tools/OggHeaders.h"
+#include "tools/SourceBytes.h"
+
 namespace tavrix {
 namespace {
 
@@ -15,15 +19,6 @@ constexpr std::uint64_t kId3v2HeaderSize = 10;
 constexpr std::uint64_t kId3v1Size = 128;
 constexpr std::uint64_t kApeFooterSize = 32;
 constexpr std::uint32_t kApeHasHeader = 0x80000000u;
-
-bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
-  return pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
 
 // Where the audio starts: after any ID3v2 tags, then after a FLAC stream's metadata blocks.
 std::uint64_t LeadingBlocksEnd(int fd, std::uint64_t size) {
@@ -82,9 +77,14 @@ std::optional<std::uint32_t> OpenSourcePayloadSize(const std::string& path) {
   std::optional<std::uint32_t> payload;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    const std::uint64_t start = std::min(LeadingBlocksEnd(fd, size), size);
-    const std::uint64_t end = TrailingBlocksStart(fd, start, size);
-    payload = static_cast<std::uint32_t>(end - start);
+    std::uint64_t start = std::min(LeadingBlocksEnd(fd, size), size);
+    if (const std::optional<std::uint64_t> media = Mp4MediaDataSize(fd, start, size)) {
+      payload = static_cast<std::uint32_t>(*media);
+    } else {
+      if (const std::optional<std::uint64_t> audio = OggAudioStart(fd, start, size)) start = *audio;
+      const std::uint64_t end = TrailingBlocksStart(fd, start, size);
+      payload = static_cast<std::uint32_t>(end - start);
+    }
   }
   close(fd);
   return payload;

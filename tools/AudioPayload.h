@@ -1,6 +1,8 @@
 #pragma once
 // The part of a source that is audio: its size less the tag and metadata blocks before and after
-// it (ID3v2, FLAC metadata with its pictures, APEv2 and ID3v1), which decode to nothing.
+// it (ID3v2, FLAC metadata with its pictures, an Ogg stream's header packets with the pictures in
+// its comments, APEv2 and ID3v1), which decode to nothing; of an MP4 file, its media data alone.
+// A layout that cannot be read counts as audio.
 #include <cstdint>
 #include <optional>
 #include <string>

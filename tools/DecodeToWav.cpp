@@ -4,8 +4,8 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
-#include "engine/ToolRuns.h"
 #include "engine/TempName.h"
+#include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/AudioPayload.h"
@@ -124,7 +124,7 @@ int DecodeTta(JobRecord& job, StepContext& ctx) {
 // oggdec is given a copy of the source beside the results and writes its WAV beside that copy
 // (".tmp.ogg" becomes ".tmp.wav"). The copy goes in every outcome.
 int DecodeOgg(JobRecord& job, StepContext& ctx) {
-  const std::optional<std::uint32_t> sourceSize = OpenSourceSize(job.sourcePath);
+  const std::optional<std::uint32_t> sourceSize = OpenSourcePayloadSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
   const std::string copy = TempPathFor(job.targetBase, kOggCopySuffix);
   if (!CopyFileOver(job.sourcePath, copy)) {

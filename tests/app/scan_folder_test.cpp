@@ -1,4 +1,5 @@
 // The folder scan: accepted extensions, recursion, skipped entries.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -162,6 +163,38 @@ TEST(ScanFolderTest, AFileUnderAPathLongerThanTheSystemLimitIsStillTaken) {
   close(fd);
   ASSERT_GT(folder.size() + 1 + name.size(), static_cast<std::size_t>(PATH_MAX));
   EXPECT_EQ(Scan(folder, false), std::vector<std::string>{folder + "/" + name});
+}
+
+// A chain of folders whose deepest ones have paths longer than the system's limit: they are
+// listed all the same, in name order, and each accepted file is handed on under its full path.
+TEST(ScanFolderTest, FoldersDeeperThanTheSystemLimitAreScannedInNameOrder) {
+  TempDir dir;
+  const std::string part(200, 'd');
+  int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string folder = dir.path();
+  std::vector<std::string> expected;
+  for (int level = 0; folder.size() < 2 * PATH_MAX; ++level) {
+    const std::string name = level == 0 ? "d" : part;
+    ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(fd = next, 0);
+    folder += "/" + name;
+    // Each folder: two files created against name order, a skipped one, a link back to the top.
+    for (const char* file : {"b.mp3", "A.flac", "c.txt"}) {
+      const int f = openat(fd, file, O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(f, 0);
+      close(f);
+    }
+    ASSERT_EQ(symlinkat(dir.path().c_str(), fd, "loop"), 0);
+    expected.push_back(folder + "/A.flac");
+    expected.push_back(folder + "/b.mp3");
+  }
+  close(fd);
+  ASSERT_GT(folder.size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_EQ(Scan(dir.path(), true), expected);
+  EXPECT_EQ(Scan(dir / "d", false), (std::vector<std::string>{expected[0], expected[1]}));
 }
 }  // namespace
 }  // namespace tavrix

@@ -657,5 +657,46 @@ TEST(CliLongPathTest, AScannedFileBeyondTheSystemLimitGetsItsLine) {
   EXPECT_EQ(r.out, Lines({name, Result(name, kCannotOpenFile)}));
 }
 
+// A recursive scan enters folders whose own paths are beyond the limit: the file there that the
+// program cannot open by name gets its line, and a file above it still converts.
+TEST(CliLongPathTest, AFolderBeyondTheSystemLimitIsScannedAndItsFileGetsItsLine) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=3\nUseSrcPath=1\nRcs=1\n");
+  test::InstallFakeTool(dir.path(), "flac.exe", "write $LAST 4096\n");
+  fs::create_directories(dir / "deep");
+  const std::string wav = Wav(800);
+  WriteFile(dir / "deep/a.wav", wav);
+  int fd = open((dir / "deep").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string folder = dir / "deep";
+  const std::string part(200, 'd');
+  while (folder.size() < PATH_MAX + 300) {
+    ASSERT_EQ(mkdirat(fd, part.c_str(), 0755), 0);
+    const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(fd = next, 0);
+    folder += "/" + part;
+  }
+  const int file = openat(fd, "z.wav", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, wav.data(), wav.size()), static_cast<ssize_t>(wav.size()));
+  close(file);
+
+  const test::CliResult r = RunTavrixCli(dir.path(), {"deep"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, Lines({"a.wav", "z.wav", Result("a.wav", kOk), Result("z.wav", kCannotOpenFile)}));
+  EXPECT_TRUE(Exists(dir / "deep/a.flac"));
+  EXPECT_EQ(test::ReadFile(dir / "deep/a.wav"), wav);
+  // The deep source keeps its bytes and nothing was written beside it.
+  std::string kept(wav.size() + 1, '\0');
+  const int reread = openat(fd, "z.wav", O_RDONLY);
+  ASSERT_GE(reread, 0);
+  kept.resize(static_cast<std::size_t>(read(reread, kept.data(), kept.size())));
+  close(reread);
+  EXPECT_EQ(kept, wav);
+  EXPECT_EQ(faccessat(fd, "z.flac", F_OK, 0), -1);
+  close(fd);
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/TempName.h"
 #include "tests/cli/CliFolderTest.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
@@ -257,6 +258,34 @@ TEST_F(CliReportTest, ALongNameConvertsThroughAShortenedTemporaryName) {
   EXPECT_FALSE(test::Exists(temp));
   EXPECT_EQ(runs[0].args.at(2), dir / ("music/" + stem + ".ogg"));
   EXPECT_TRUE(test::Exists(dir / ("music/" + stem + ".ogg")));
+  EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
+}
+
+// Nero writes AAC through an intermediate MP4 beside the result: that name is shortened like the
+// other temporary names, and faad takes the ADTS stream from it into the full result name.
+TEST_F(CliReportTest, ALongNameReachesNeroThroughAShortenedIntermediateMp4) {
+  test::InstallFakeTool(dir.path(), "neroAacEnc.exe", "write $LAST 4096\n");
+  test::InstallFakeTool(dir.path(), "faad.exe", "write $2 2048\n");
+  const std::string stem(250, 'x');
+  const std::string source = Source(stem + ".wav");
+  const test::CliResult r =
+      RunTavrixCli(dir.path(), {"--set", "Type=0", "--set", "AACProfile=10", "--set", "MP4TP2=0", source});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, stem + ".wav\n" + stem + ".wav [Ok]\n");
+  const std::string intermediate = TempPathFor(dir / ("music/" + stem), ".tmp.mp4");
+  const std::string name = std::filesystem::path(intermediate).filename().string();
+  EXPECT_EQ(name.size(), 255u);
+  EXPECT_EQ(name.substr(0, 200), stem.substr(0, 200));
+  EXPECT_TRUE(name.ends_with(".tmp.mp4")) << name;
+  const auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "neroAacEnc.exe");
+  EXPECT_EQ(runs[0].args,
+            (std::vector<std::string>{"-q", "0.500", "-if", dir / source, "-of", intermediate}));
+  EXPECT_EQ(runs[1].name, "faad.exe");
+  EXPECT_EQ(runs[1].args, (std::vector<std::string>{"-a", dir / ("music/" + stem + ".aac"), intermediate}));
+  EXPECT_FALSE(test::Exists(intermediate));
+  EXPECT_EQ(test::ReadFile(dir / ("music/" + stem + ".aac")), std::string(2048, 'x'));
   EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,29 @@ namespace {
 
 [[noreturn]] void Throw(const std::string& what) {
   throw std::runtime_error(what);
+}
+
+// Removes `name` under `parentFd` entry by entry relative to descriptors, so a tree deeper than
+// the system's path limit goes too.
+void RemoveTreeAt(int parentFd, const std::string& name) {
+  if (unlinkat(parentFd, name.c_str(), 0) == 0) return;
+  const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<std::string> entries;
+  if (const int listFd = dup(fd); listFd >= 0) {
+    if (DIR* listing = fdopendir(listFd)) {
+      while (const dirent* entry = readdir(listing)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") entries.push_back(entryName);
+      }
+      closedir(listing);
+    } else {
+      close(listFd);
+    }
+  }
+  for (const std::string& entry : entries) RemoveTreeAt(fd, entry);
+  close(fd);
+  unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
 }
 
 std::string UnescapeField(const std::string& field) {
@@ -76,6 +101,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+  if (!fs::exists(path_, ec)) return;
+  // What remove_all could not reach by path (a tree deeper than the system's limit).
+  const fs::path whole(path_);
+  const int parentFd = open(whole.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return;
+  RemoveTreeAt(parentFd, whole.filename().string());
+  close(parentFd);
 }
 
 std::string TempDir::operator/(const std::string& name) const {
