@@ -11,7 +11,6 @@
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolRuns.h"
-#include "platform/Files.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
@@ -98,11 +97,9 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   const WmadecOptions options{format.bitsPerSample, static_cast<int>(format.samplesPerSecond),
                               format.channels};
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
-  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
-
+  const int fd = OpenNewToolOutputFile(TempWavPath(job));
+  if (fd < 0) return kDecodeError;
   job.sourcePath = TempWavPath(job);
-  const int fd = CreateFileNoFollow(job.sourcePath);
-  if (fd < 0) return kWmadecNotStarted;
   const auto header = BuildWavHeader(format, 0);
   int result = kWmadecNotStarted;
   if (WriteAll(fd, header.data(), header.size())) {

@@ -384,6 +384,18 @@ TEST_F(DecoderTest, WmaHeaderIsWrittenOnceAndCountsAnOddNumberOfSamples) {
   EXPECT_EQ(file.substr(44), samples);
 }
 
+// Something that takes the WAV's name while the tool runs is not read as the result.
+TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
+  MakeSource("wma", 10);
+  job_.targetBase = Folder("plain") + "/Song1";
+  tmp_ = job_.targetBase + ".tmp.wav";
+  test::WriteFile(dir_ / "payload", std::string(1000, 'p'));
+  Install("wmadec.exe", Script("delete " + tmp_ + "\nwrite " + tmp_ + " 5000\n" + kWma.writeScript, 0));
+
+  EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
+  EXPECT_FALSE(Exists(tmp_));
+}
+
 TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
   MakeSource("wma", 10);
   EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
