@@ -271,10 +271,10 @@ TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
     bool passedOn;         // the substitute saw the signal itself
   };
   const Case cases[] = {
-      {SIGTERM, "trapsignal 15 $CWD/asked", true},
-      {SIGINT, "trapsignal 2 $CWD/asked", true},
-      {SIGHUP, "trapsignal 1 $CWD/asked", true},
-      {SIGTERM, "ignoresignal 15", false},
+      {SIGTERM, "trap 15 $CWD/asked", true},
+      {SIGINT, "trap 2 $CWD/asked", true},
+      {SIGHUP, "trap 1 $CWD/asked", true},
+      {SIGTERM, "ignore 15", false},
       {SIGKILL, "", false},
   };
   const std::string src = In("a.wav");

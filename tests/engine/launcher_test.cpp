@@ -311,7 +311,7 @@ TEST_F(Launcher, ShutdownEndsTheRunningToolWith1001AndStartsNoOther) {
 
 TEST_F(Launcher, ShutdownLetsTheToolEndOnItsOwnAndStill1001) {
   // The tool cleans up and exits 0 when asked to end; the job still reads as ended at shutdown.
-  InstallFakeTool(dir.path(), "lame", "trapsignal 15 $CWD/cleaned\ntouchcwd ready\nwaitfile $CWD/never\n");
+  InstallFakeTool(dir.path(), "lame", "trap 15 $CWD/cleaned\ntouchcwd ready\nwaitfile $CWD/never\n");
   auto result = StartInBackground(Cmd("lame one"));
   ASSERT_TRUE(launcher.ToolRunning());
   launcher.BeginShutdown();
@@ -325,7 +325,7 @@ bool ProcessGone(pid_t pid) {
 
 TEST_F(Launcher, ShutdownKillsAToolThatIgnoresTheRequestAfterTheGrace) {
   InstallFakeTool(dir.path(), "lame",
-                  "ignoresignal 15\npidfile $CWD/tool.pid\ntouchcwd ready\nwaitfile $CWD/never\n");
+                  "ignore 15\npidfile $CWD/tool.pid\ntouchcwd ready\nwaitfile $CWD/never\n");
   auto result = StartInBackground(Cmd("lame one"));
   ASSERT_TRUE(launcher.ToolRunning());
   const pid_t tool = std::stoi(ReadFile(dir / "tool.pid"));

@@ -244,7 +244,7 @@ void DoSignal(const Line& l) {
   kill(getpid(), sig);
   Fail("signal did not end the process");
 }
-void DoIgnoreSignal(const Line& l) {
+void DoIgnore(const Line& l) {
   std::signal(static_cast<int>(Number(l.ops[0])), SIG_IGN);
 }
 
@@ -257,7 +257,7 @@ extern "C" void OnTrappedSignal(int) {
   _exit(0);
 }
 
-void DoTrapSignal(const Line& l) {
+void DoTrap(const Line& l) {
   if (l.ops[1].size() >= sizeof trapMark) Fail("trap mark path too long");
   std::memcpy(trapMark, l.ops[1].c_str(), l.ops[1].size() + 1);
   struct sigaction action {};
@@ -287,23 +287,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"exit", 1, DoExit},
-    {"write", 2, DoWrite},
-    {"copy", 2, DoCopy},
-    {"delete", 1, DoDelete},
-    {"append", 1, DoAppend},
-    {"stdout", 0, DoStdout},
-    {"stderr", 0, DoStderr},
-    {"stdouthex", 0, DoStdoutHex},
-    {"stdoutfile", 1, DoStdoutFile},
-    {"sleep", 1, DoSleep},
-    {"signal", 1, DoSignal},
-    {"touchcwd", 1, DoTouchCwd},
-    {"pidfile", 1, DoPidFile},
-    {"nicefile", 1, DoNiceFile},
-    {"waitfile", 1, DoWaitFile},
-    {"ignoresignal", 1, DoIgnoreSignal},
-    {"trapsignal", 2, DoTrapSignal},
+    {"exit", 1, DoExit},       {"write", 2, DoWrite},         {"copy", 2, DoCopy},
+    {"delete", 1, DoDelete},   {"append", 1, DoAppend},       {"stdout", 0, DoStdout},
+    {"stderr", 0, DoStderr},   {"stdouthex", 0, DoStdoutHex}, {"stdoutfile", 1, DoStdoutFile},
+    {"sleep", 1, DoSleep},     {"signal", 1, DoSignal},       {"touchcwd", 1, DoTouchCwd},
+    {"pidfile", 1, DoPidFile}, {"nicefile", 1, DoNiceFile},   {"waitfile", 1, DoWaitFile},
+    {"ignore", 1, DoIgnore},   {"trap", 2, DoTrap},
 };
 
 // Text after the first blank-separated word of `text` and one separator; empty when none.
