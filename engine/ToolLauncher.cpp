@@ -1,5 +1,7 @@
 #include "engine/ToolLauncher.h"
 
+#include <thread>
+
 #include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "platform/CommandLine.h"
@@ -29,6 +31,7 @@ std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
   options.niceness = NicenessForPriority(settings_.Priority());
   options.workingFolder = run.workingFolder;
   options.stdoutFile = run.stdoutFile;
+  options.appendStdout = run.appendStdout;
 
   pid_t pid = 0;
   {
@@ -64,12 +67,21 @@ int ToolLauncher::Run(const ToolRun& run, int notStartedCode) {
 }
 
 void ToolLauncher::BeginShutdown() {
-  std::lock_guard lock(mutex_);
-  shuttingDown_ = true;
-  for (RunningTool& tool : runningTools) {
-    KillProcess(tool.processId);
-    tool.terminated = true;
+  {
+    std::lock_guard lock(mutex_);
+    shuttingDown_ = true;
+    for (RunningTool& tool : runningTools) {
+      AskProcessToEnd(tool.processId);
+      tool.terminated = true;
+    }
   }
+  // No tool starts any more, so the list only shrinks; an id still listed is not reaped yet and
+  // cannot have been reused.
+  constexpr auto kPoll = std::chrono::milliseconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
+  while (ToolRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPoll);
+  std::lock_guard lock(mutex_);
+  for (const RunningTool& tool : runningTools) KillProcess(tool.processId);
 }
 
 bool ToolLauncher::ShuttingDown() const {

@@ -3,6 +3,7 @@
 // per busy worker).
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,7 +26,12 @@ struct ToolRun {
   ToolWindow window = ToolWindow::FollowSetting;
   std::string workingFolder;  // empty: the program's own
   std::string stdoutFile;     // non-empty: the redirected variant (file created, replaced)
+  bool appendStdout = false;  // with stdoutFile: appended to the step's own file as it is
 };
+
+// How long the tools get at shutdown to end on their own (removing what they were writing) before
+// they are killed.
+inline constexpr std::chrono::milliseconds kShutdownGrace{2000};
 
 // The process record of a tool now running.
 struct RunningTool {
@@ -45,7 +51,9 @@ class ToolLauncher {
   // Launch, with the step's not-started code in place of nothing.
   int Run(const ToolRun& run, int notStartedCode);
 
-  // Window thread: from now on no tool starts; every running one is ended with exit code 1001.
+  // Window thread: from now on no tool starts; every running one is asked to end (SIGTERM) and,
+  // when it has not within kShutdownGrace, killed. Each ends with exit code 1001, whatever its own
+  // exit. Returns once they have all ended or been killed.
   void BeginShutdown();
   bool ShuttingDown() const;
   // Window thread: gives every running tool the priority class of this index at once.

@@ -21,4 +21,12 @@ inline ToolRun RedirectedRun(std::string commandLine, std::string stdoutFile) {
   return run;
 }
 
+// Standard output appended to `stdoutFile`, which the step created itself before (a regular file
+// of its own, not reached through a link) and may already have written to.
+inline ToolRun AppendingRun(std::string commandLine, std::string stdoutFile) {
+  ToolRun run = RedirectedRun(std::move(commandLine), std::move(stdoutFile));
+  run.appendStdout = true;
+  return run;
+}
+
 }  // namespace tavrix

@@ -183,6 +183,18 @@ int CreateFileNoFollow(const std::string& path) {
   return -1;
 }
 
+int OpenOwnFileForAppend(const std::string& path) {
+  // Non-blocking only while it is checked: a FIFO in its place must not hold us up.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
+      fcntl(fd, F_SETFL, O_APPEND) == 0)
+    return fd;
+  close(fd);
+  return -1;
+}
+
 std::string SiblingTempName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   // Hidden and ending in digits, so no folder scan takes it for an audio file.

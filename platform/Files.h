@@ -28,6 +28,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size
 // Creates or truncates a file for writing without following a symbolic link in its place
 // (an existing link is removed first). Returns an open descriptor or -1.
 int CreateFileNoFollow(const std::string& path);
+// Opens a file the program created itself for appending, without following a link: it must be a
+// regular file of our own with no other name (a hard link planted in its place is refused).
+// Returns an open descriptor or -1.
+int OpenOwnFileForAppend(const std::string& path);
 // A sibling temporary name for `path` that does not exist yet.
 std::string SiblingTempName(const std::string& path);
 

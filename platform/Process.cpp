@@ -186,7 +186,8 @@ std::optional<pid_t> StartProgram(const std::string& program, const std::vector<
 
   Descriptors fds;
   if (!options.stdoutFile.empty()) {
-    plan.stdoutFd = fds.Keep(CreateFileNoFollow(options.stdoutFile));
+    plan.stdoutFd = fds.Keep(options.appendStdout ? OpenOwnFileForAppend(options.stdoutFile)
+                                                  : CreateFileNoFollow(options.stdoutFile));
     if (plan.stdoutFd < 0) return std::nullopt;
   } else {
     plan.stdinFd = fds.Keep(OpenCloExec("/dev/null", O_RDONLY));
@@ -247,6 +248,10 @@ int ReapProcess(pid_t pid) {
     return -sig;
   }
   return -1;
+}
+
+void AskProcessToEnd(pid_t pid) {
+  if (pid > 0) kill(pid, SIGTERM);
 }
 
 void KillProcess(pid_t pid) {

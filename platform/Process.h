@@ -18,6 +18,9 @@ struct LaunchOptions {
   std::optional<int> niceness;  // nothing: the program's own
   std::string workingFolder;    // empty: the program's own
   std::string stdoutFile;       // non-empty: standard output to this file (created, replaced)
+  // With stdoutFile: the file is the program's own already and standard output goes after what it
+  // holds (see OpenOwnFileForAppend) instead of replacing it.
+  bool appendStdout = false;
 };
 
 // Exit status of a tool adapter whose Debian tool is not installed; counts as not started.
@@ -56,6 +59,8 @@ void WaitProcessEnded(pid_t pid);
 // status (255 read as -1); SIGINT, SIGTERM or SIGHUP give kInterruptedExitCode; another signal
 // gives minus the signal number.
 int ReapProcess(pid_t pid);
+// Asks a process to end (SIGTERM), so that it can remove what it was writing.
+void AskProcessToEnd(pid_t pid);
 // Ends a process at once (SIGKILL).
 void KillProcess(pid_t pid);
 

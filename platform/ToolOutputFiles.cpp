@@ -8,13 +8,17 @@
 
 namespace tavrix {
 
-bool CreateToolOutputFile(const std::string& path) {
+int OpenNewToolOutputFile(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && IsReadOnlyFile(path))) return false;
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && IsReadOnlyFile(path))) return -1;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool CreateToolOutputFile(const std::string& path) {
+  const int fd = OpenNewToolOutputFile(path);
   if (fd < 0) return false;
   return close(fd) == 0;
 }

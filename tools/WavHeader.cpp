@@ -1,13 +1,5 @@
 #include "tools/WavHeader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/Files.h"
-
 namespace tavrix {
 
 namespace {
@@ -29,27 +21,6 @@ class HeaderWriter {
   std::size_t at_ = 0;
 };
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool CopyRest(int in, int out) {
-  std::uint8_t buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(in, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || !WriteAll(out, buffer, static_cast<std::size_t>(n))) return false;
-  }
-}
-
 }  // namespace
 
 std::array<std::uint8_t, kWavHeaderSize> BuildWavHeader(const WavPcmFormat& format, std::uint32_t dataSize) {
@@ -70,26 +41,6 @@ std::array<std::uint8_t, kWavHeaderSize> BuildWavHeader(const WavPcmFormat& form
   w.Text("data");
   w.U32(dataSize);
   return bytes;
-}
-
-bool PrependWavHeader(const std::string& path, const WavPcmFormat& format) {
-  const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat st;
-  const std::string tempName = SiblingTempName(path);
-  const int out = fstat(in, &st) == 0 ? CreateFileNoFollow(tempName) : -1;
-  if (out < 0) {
-    close(in);
-    return false;
-  }
-  const auto header =
-      BuildWavHeader(format, static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size)));
-  bool ok = WriteAll(out, header.data(), header.size()) && CopyRest(in, out);
-  close(in);
-  ok = close(out) == 0 && ok;
-  if (ok && ReplaceFile(tempName, path)) return true;
-  DeleteFileAt(tempName);
-  return false;
 }
 
 }  // namespace tavrix

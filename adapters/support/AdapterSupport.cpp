@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "platform/Files.h"
@@ -27,13 +28,107 @@ bool IsExecutableFile(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The tools running now and the temporary files alive now. A signal that ends the adapter
+// (SIGINT from the terminal, SIGTERM, SIGHUP) is passed on to the tools, which get a moment to end
+// on their own before they are killed; once they are gone (none writes on or creates a file
+// again) the files are removed. Only SIGKILL leaves them. A tool's id is listed until it has
+// ended and before it is reaped, so the handler never signals an id that could have been reused.
+constexpr std::size_t kChildSlots = 8;
+std::array<std::atomic<pid_t>, kChildSlots> liveChildren{};
+constexpr std::size_t kTempSlots = 8;
+std::array<std::atomic<const char*>, kTempSlots> liveTemps{};
+
+constexpr int kChildGraceSteps = 100;
+constexpr timespec kChildGraceStep{0, 10'000'000};  // 10 ms
+
+// Signal handler side: passes `signal` on to the child, waits a bounded while, then kills it.
+void EndChild(pid_t child, int signal) {
+  kill(child, signal);
+  for (int step = 0; step < kChildGraceSteps; ++step) {
+    const pid_t done = waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    nanosleep(&kChildGraceStep, nullptr);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+extern "C" void RemoveTempsAndEnd(int signal) {
+  for (auto& slot : liveChildren) {
+    const pid_t child = slot.load();
+    if (child > 0) EndChild(child, signal);
+  }
+  for (auto& slot : liveTemps)
+    if (const char* path = slot.load()) unlink(path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Blocks the ending signals for the object's life, so a child is listed before the handler can
+// run.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndingSignals) sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  const sigset_t& saved() const { return saved_; }
+
+ private:
+  sigset_t saved_;
+};
+
+void CatchEndingSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : kEndingSignals) {
+    struct sigaction old {};
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // the caller wants this one ignored
+    struct sigaction action {};
+    action.sa_handler = RemoveTempsAndEnd;
+    // One ending at a time: a second signal waits until the first has ended the adapter.
+    sigemptyset(&action.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void ListChild(pid_t pid) {
+  for (auto& slot : liveChildren) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return;
+  }
+}
+
+void UnlistChild(pid_t pid) {
+  for (auto& slot : liveChildren) {
+    pid_t mine = pid;
+    if (slot.compare_exchange_strong(mine, 0)) return;
+  }
+}
+
 int StatusOf(int waitStatus) {
   if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
   if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
   return 1;
 }
 
+// Waits for the child to end, takes it off the list, then reaps it.
 int WaitFor(pid_t pid) {
+  siginfo_t info;
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  UnlistChild(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 1;
@@ -41,9 +136,10 @@ int WaitFor(pid_t pid) {
   return StatusOf(status);
 }
 
-// Starts `program` with `args`; nothing when it could not be started. The child ends with the
-// adapter (the launcher ends a tool with SIGKILL, which the adapter cannot pass on), so no
-// substitute writes on after the program gave up on it.
+// Starts `program` with `args`; nothing when it could not be started. An ending signal is passed
+// on to the child (see RemoveTempsAndEnd), and the child dies with the adapter too (the launcher
+// kills a tool that outlives its grace, and SIGKILL cannot be passed on), so no substitute writes
+// on after the program gave up on it.
 std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::string>& args,
                            const RunOptions& options) {
   std::vector<std::string> store = args;
@@ -54,9 +150,18 @@ std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::st
 
   int errorPipe[2];
   if (pipe2(errorPipe, O_CLOEXEC) != 0) return std::nullopt;
+  CatchEndingSignals();
   const pid_t parent = getpid();
+  EndingSignalsHeld held;
   const pid_t pid = fork();
   if (pid == 0) {
+    // The handler is the adapter's, not the tool's: back to the default before anything arrives.
+    for (int signal : kEndingSignals) {
+      struct sigaction current {};
+      if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == RemoveTempsAndEnd)
+        std::signal(signal, SIG_DFL);
+    }
+    sigprocmask(SIG_SETMASK, &held.saved(), nullptr);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(kMissingToolStatus);
     if (options.stdinFd >= 0) dup2(options.stdinFd, 0);
@@ -76,6 +181,7 @@ std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::st
     close(errorPipe[0]);
     return std::nullopt;
   }
+  ListChild(pid);
   int error = 0;
   ssize_t n = 0;
   while ((n = read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
@@ -86,33 +192,6 @@ std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::st
     return std::nullopt;
   }
   return pid;
-}
-
-// The temporary files alive now, removed by a signal that ends the adapter (SIGINT from the
-// terminal, SIGTERM, SIGHUP); only SIGKILL leaves them.
-constexpr std::size_t kTempSlots = 8;
-std::array<std::atomic<const char*>, kTempSlots> liveTemps{};
-
-extern "C" void RemoveTempsAndEnd(int signal) {
-  for (auto& slot : liveTemps)
-    if (const char* path = slot.load()) unlink(path);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void CatchEndingSignals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old {};
-    sigaction(signal, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // the caller wants this one ignored
-    struct sigaction action {};
-    action.sa_handler = RemoveTempsAndEnd;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-  }
 }
 
 void RegisterTemp(const std::string& path) {

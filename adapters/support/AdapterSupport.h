@@ -54,7 +54,9 @@ std::optional<CapturedRun> CaptureTool(std::vector<std::string> args);
 std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args);
 
 // Temporary files (ScratchFile, StagedOutput) are removed too when the adapter is ended by SIGINT,
-// SIGTERM or SIGHUP; every tool it starts is ended with it.
+// SIGTERM or SIGHUP: the signal is passed on to every tool it started, which is killed when it has
+// not ended within a second, and the files go once the tools are gone. Every tool it starts is
+// ended with it, SIGKILL included.
 
 // A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
 // dot; may be empty); removed when the object goes. Empty path when it could not be created.

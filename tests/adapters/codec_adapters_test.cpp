@@ -261,28 +261,47 @@ bool EndsSoon(pid_t pid) {
   return Ended(pid);
 }
 
-// The substitute writes its output and then hangs until the adapter is ended.
+// The substitute writes its output and then hangs until the adapter is ended. A signal the
+// adapter can catch is passed on to it first (it may end on its own, or ignore it and be killed
+// after a moment); either way it is gone when the adapter is, and the staged file with it.
 TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
+  struct Case {
+    int signal;
+    const char* reaction;  // the substitute's script line for the signal
+    bool passedOn;         // the substitute saw the signal itself
+  };
+  const Case cases[] = {
+      {SIGTERM, "trap 15 $CWD/asked", true},
+      {SIGINT, "trap 2 $CWD/asked", true},
+      {SIGHUP, "trap 1 $CWD/asked", true},
+      {SIGTERM, "ignore 15", false},
+      {SIGKILL, "", false},
+  };
   const std::string src = In("a.wav");
   WriteFile(src, WavBytes(16, 100, false));
   WriteFile(Out("a.ogg"), "the old result");
-  InstallFakeTool(Tools(), "oggenc", "write $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
-  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(signal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signal) + " " + c.reaction);
     std::filesystem::remove(Work() + "/tool.pid");
+    std::filesystem::remove(Work() + "/asked");
+    InstallFakeTool(Tools(), "oggenc",
+                    std::string(c.reaction) + "\nwrite $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
     const pid_t adapter = StartAdapter("venc", {"-q4", src, Out("a.ogg")}, Work(), Tools());
     ASSERT_GT(adapter, 0);
     for (int i = 0; i < 500 && !Exists(Work() + "/tool.pid"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(Exists(Work() + "/tool.pid"));
     const pid_t tool = std::stoi(ReadFile(Work() + "/tool.pid"));
-    kill(adapter, signal);
+    kill(adapter, c.signal);
     const AdapterResult result = WaitAdapter(adapter, Work());
-    EXPECT_EQ(result.signal, signal);
-    EXPECT_TRUE(EndsSoon(tool));
+    EXPECT_EQ(result.signal, c.signal);
+    EXPECT_EQ(Exists(Work() + "/asked"), c.passedOn);
     EXPECT_EQ(ReadFile(Out("a.ogg")), "the old result");
-    // SIGKILL cannot be caught: only then the staged file stays behind.
-    if (signal != SIGKILL) {
+    if (c.signal == SIGKILL) {
+      // SIGKILL cannot be caught: the tool dies with the adapter, but the staged file stays.
+      EXPECT_TRUE(EndsSoon(tool));
+    } else {
+      EXPECT_TRUE(Ended(tool));  // already when the adapter has ended
       EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
     }
   }

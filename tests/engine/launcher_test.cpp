@@ -1,15 +1,19 @@
 // The tool launcher against the fake tool.
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
+#include "engine/ToolRuns.h"
 #include "gtest/gtest.h"
 #include "platform/CommandLine.h"
 #include "tests/support/StdCapture.h"
@@ -178,6 +182,42 @@ TEST_F(Launcher, RedirectedOutputGoesToTheStepsFile) {
   EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
 }
 
+TEST_F(Launcher, AppendingRunWritesBehindWhatTheStepsFileHolds) {
+  InstallFakeTool(dir.path(), "wmadec", "stdout samples\n");
+  WriteFile(dir / "out.wav", "HEADER");
+  EXPECT_EQ(launcher.Launch(AppendingRun("wmadec x.wma", dir / "out.wav")), 0);
+  EXPECT_EQ(ReadFile(dir / "out.wav"), "HEADERsamples\n");
+}
+
+// The appended file must be the step's own regular file; anything else in its place is refused
+// (the tool is not started) and keeps its bytes.
+TEST_F(Launcher, AppendingRunRefusesAFileThatIsNotTheStepsOwn) {
+  InstallFakeTool(dir.path(), "wmadec", "stdout samples\n");
+  WriteFile(dir / "victim", "keep me");
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}},
+      {"symbolic link",
+       [&](const std::string& at) { ASSERT_EQ(symlink((dir / "victim").c_str(), at.c_str()), 0); }},
+      {"hard link", [&](const std::string& at) { ASSERT_EQ(link((dir / "victim").c_str(), at.c_str()), 0); }},
+      {"fifo", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"folder", [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0700), 0); }},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string at = dir / ("out" + std::to_string(i++) + ".wav");
+    c.plant(at);
+    EXPECT_EQ(launcher.Launch(AppendingRun("wmadec x.wma", at)), std::nullopt);
+    EXPECT_EQ(ReadFile(dir / "victim"), "keep me");
+  }
+  EXPECT_FALSE(Exists(dir / "out0.wav"));
+  EXPECT_TRUE(ReadFakeRuns(dir.path()).empty());
+}
+
 TEST_F(Launcher, PriorityIsReadFromTheSettingsAtEachLaunch) {
   InstallFakeTool(dir.path(), "lame", "nicefile $CWD/nice\n");
   const int own = getpriority(PRIO_PROCESS, getpid());
@@ -267,6 +307,32 @@ TEST_F(Launcher, ShutdownEndsTheRunningToolWith1001AndStartsNoOther) {
   EXPECT_EQ(launcher.Launch(Cmd("lame two")), kToolKilledAtShutdown);
   EXPECT_EQ(launcher.Run(Cmd("lame three"), kLameNotStarted), kToolKilledAtShutdown);
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+}
+
+TEST_F(Launcher, ShutdownLetsTheToolEndOnItsOwnAndStill1001) {
+  // The tool cleans up and exits 0 when asked to end; the job still reads as ended at shutdown.
+  InstallFakeTool(dir.path(), "lame", "trap 15 $CWD/cleaned\ntouchcwd ready\nwaitfile $CWD/never\n");
+  auto result = StartInBackground(Cmd("lame one"));
+  ASSERT_TRUE(launcher.ToolRunning());
+  launcher.BeginShutdown();
+  EXPECT_EQ(result.get(), kToolKilledAtShutdown);
+  EXPECT_TRUE(Exists(dir / "cleaned"));
+}
+
+bool ProcessGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+TEST_F(Launcher, ShutdownKillsAToolThatIgnoresTheRequestAfterTheGrace) {
+  InstallFakeTool(dir.path(), "lame",
+                  "ignore 15\npidfile $CWD/tool.pid\ntouchcwd ready\nwaitfile $CWD/never\n");
+  auto result = StartInBackground(Cmd("lame one"));
+  ASSERT_TRUE(launcher.ToolRunning());
+  const pid_t tool = std::stoi(ReadFile(dir / "tool.pid"));
+  launcher.BeginShutdown();
+  EXPECT_EQ(result.get(), kToolKilledAtShutdown);
+  EXPECT_FALSE(launcher.ToolRunning());
+  EXPECT_TRUE(ProcessGone(tool));
 }
 
 TEST_F(Launcher, ShutdownWithNoToolRunningRefusesTheNextStart) {

@@ -244,6 +244,28 @@ void DoSignal(const Line& l) {
   kill(getpid(), sig);
   Fail("signal did not end the process");
 }
+void DoIgnore(const Line& l) {
+  std::signal(static_cast<int>(Number(l.ops[0])), SIG_IGN);
+}
+
+// Where the trapped signal leaves its mark (one trap at a time).
+char trapMark[4096];
+
+extern "C" void OnTrappedSignal(int) {
+  const int fd = open(trapMark, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) close(fd);
+  _exit(0);
+}
+
+void DoTrap(const Line& l) {
+  if (l.ops[1].size() >= sizeof trapMark) Fail("trap mark path too long");
+  std::memcpy(trapMark, l.ops[1].c_str(), l.ops[1].size() + 1);
+  struct sigaction action {};
+  action.sa_handler = OnTrappedSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(static_cast<int>(Number(l.ops[0])), &action, nullptr);
+}
+
 void DoTouchCwd(const Line& l) {
   if (!WriteWhole(l.ops[0], {}, true)) Fail("cannot touch " + l.ops[0]);
 }
@@ -270,6 +292,7 @@ constexpr Command kCommands[] = {
     {"stderr", 0, DoStderr},   {"stdouthex", 0, DoStdoutHex}, {"stdoutfile", 1, DoStdoutFile},
     {"sleep", 1, DoSleep},     {"signal", 1, DoSignal},       {"touchcwd", 1, DoTouchCwd},
     {"pidfile", 1, DoPidFile}, {"nicefile", 1, DoNiceFile},   {"waitfile", 1, DoWaitFile},
+    {"ignore", 1, DoIgnore},   {"trap", 2, DoTrap},
 };
 
 // Text after the first blank-separated word of `text` and one separator; empty when none.

@@ -347,53 +347,59 @@ TEST_F(DecoderTest, WmaHeaderCountsTheSamplesTheToolWrote) {
   EXPECT_TRUE(file.compare(44, std::string::npos, samples) == 0);
 }
 
-// Points TMPDIR at a folder for the object's life.
-class TempFolderGuard {
- public:
-  explicit TempFolderGuard(const std::string& folder) {
-    if (const char* previous = std::getenv("TMPDIR")) previous_ = previous;
-    setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~TempFolderGuard() {
-    if (previous_) {
-      setenv("TMPDIR", previous_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
-
-TEST_F(DecoderTest, WmaSamplesReachTheWavBehindItsHeaderThroughAPassingPipe) {
-  const std::string pipes = Folder("pipes");
+// The tool appends to the temporary WAV itself, which already holds the header (sizes 0) when it
+// starts; the header is then patched in place, so the file holds it once.
+TEST_F(DecoderTest, WmaToolAppendsItsSamplesBehindTheHeaderAlreadyInTheWav) {
   MakeSource("wma", 10);
   test::WriteFile(dir_ / "payload", std::string(300'000, 'p'));
-  Install("wmadec.exe", Script(kWma.writeScript, 0));
-  {
-    TempFolderGuard guard(pipes);
-    EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
-  }
+  Install("wmadec.exe", Script("copy /proc/self/fd/1 <D>/seen\n" + std::string(kWma.writeScript), 0));
 
-  // The tool wrote into a FIFO, not into the WAV: the samples were written to disk once.
+  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(FolderPart(started_[0].stdoutFile), pipes + "/");
-  EXPECT_TRUE(test::ListFolder(pipes).empty());
+  EXPECT_EQ(started_[0].stdoutFile, tmp_);
+  EXPECT_TRUE(started_[0].appendStdout);
+  const std::string seen = ReadFile(dir_ / "seen");
+  ASSERT_EQ(seen.size(), 44u);
+  EXPECT_EQ(ParseHeader(seen).dataSize, 0u);
   const std::string file = ReadFile(tmp_);
   ASSERT_EQ(file.size(), 300'044u);
   EXPECT_EQ(ParseHeader(file).dataSize, 300'000u);
 }
 
-TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWavAndNoPipe) {
-  const std::string pipes = Folder("pipes");
+TEST_F(DecoderTest, WmaHeaderIsWrittenOnceAndCountsAnOddNumberOfSamples) {
   MakeSource("wma", 10);
-  {
-    TempFolderGuard guard(pipes);
-    EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
-  }
+  SetWaveFormat(state_, 1, 8000, 8);
+  std::string samples;
+  for (int i = 0; i < 101; ++i) samples += static_cast<char>(i * 3);
+  test::WriteFile(dir_ / "payload", samples);
+  Install("wmadec.exe", Script(kWma.writeScript, 0));
+
+  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+
+  const std::string file = ReadFile(tmp_);
+  ASSERT_EQ(file.size(), 145u);
+  EXPECT_EQ(ParseHeader(file), (WavHeaderFields{137, 1, 8000, 8000, 1, 8, 101}));
+  EXPECT_EQ(file.find("RIFF", 1), std::string::npos);
+  EXPECT_EQ(file.substr(44), samples);
+}
+
+// Something that takes the WAV's name while the tool runs is not read as the result.
+TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
+  MakeSource("wma", 10);
+  job_.targetBase = Folder("plain") + "/Song1";
+  tmp_ = job_.targetBase + ".tmp.wav";
+  test::WriteFile(dir_ / "payload", std::string(1000, 'p'));
+  Install("wmadec.exe", Script("delete " + tmp_ + "\nwrite " + tmp_ + " 5000\n" + kWma.writeScript, 0));
+
+  EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
   EXPECT_FALSE(Exists(tmp_));
-  EXPECT_TRUE(test::ListFolder(pipes).empty());
+}
+
+TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
+  MakeSource("wma", 10);
+  EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
+  EXPECT_FALSE(Exists(tmp_));
 }
 
 }  // namespace
