@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/JobRecord.h"
+#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
@@ -19,6 +20,9 @@ class JobQueue {
 
   explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
   void SetCapacity(WorkerCapacity capacity) { capacity_ = std::move(capacity); }
+  // From now on ahead->count jobs more than the capacity go out at once, each marked with
+  // `ahead` (nullptr: none); set before the first hand-over.
+  void HandJobsAhead(std::shared_ptr<JobsAhead> ahead) { ahead_ = std::move(ahead); }
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);
@@ -31,12 +35,14 @@ class JobQueue {
   bool workerIdle() const { return jobsOut_ == 0; }
   int jobsOut() const { return jobsOut_; }
   std::size_t queued() const { return jobQueue_.size(); }
-  // Forgets the jobs still waiting (the window is closing).
-  void Drop() { jobQueue_.clear(); }
+  // Forgets the jobs still waiting (the window is closing), and the ones handed ahead that no
+  // worker has begun.
+  void Drop();
 
  private:
   PostToWorker post_;
   WorkerCapacity capacity_;
+  std::shared_ptr<JobsAhead> ahead_;
   std::deque<std::unique_ptr<JobRecord>> jobQueue_;
   int jobsOut_ = 0;
   int pendingJobCount_ = 0;

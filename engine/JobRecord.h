@@ -2,7 +2,10 @@
 // The complete description of one file conversion: a snapshot of the window's options taken when
 // the file was dropped. Built by the window thread, owned and consumed by the worker.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
@@ -53,6 +56,8 @@ struct JobRecord {
   std::string wmaRateText;        // at most 15 characters; WMA jobs only
   std::string wmaSampleRateText;  // at most 31 characters; WMA jobs only
   int wmaCodec = 0;               // setting WMAPR; WMA jobs only
+  // Set when the window hands jobs over ahead of their results (JobQueue::HandJobsAhead).
+  std::shared_ptr<const JobsAhead> jobsAhead;
 };
 
 inline constexpr std::size_t kWmaRateTextSize = 16;
