@@ -3,7 +3,12 @@
 namespace tavrix {
 
 void JobQueue::Append(std::unique_ptr<JobRecord> job) {
-  jobQueue_.push_back(std::move(job));
+  if (!job) return;
+  const JobOptions& options = *job;
+  if (!lastOptions_ || !(*lastOptions_ == options))
+    lastOptions_ = std::make_shared<const JobOptions>(options);
+  jobQueue_.push_back(QueuedJob{lastOptions_, std::move(job->sourcePath), std::move(job->outputPath),
+                                std::move(job->targetBase), std::move(job->sourceExt), job->claimId});
   ++pendingJobCount_;
 }
 
@@ -11,15 +16,23 @@ void JobQueue::HandOff() {
   if (!post_) return;
   while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1) + (ahead_ ? ahead_->count : 0)) {
     ++jobsOut_;
-    std::unique_ptr<JobRecord> head = std::move(jobQueue_.front());
-    jobQueue_.pop_front();
+    QueuedJob& queued = jobQueue_.front();
+    auto head = std::make_unique<JobRecord>();
+    static_cast<JobOptions&>(*head) = *queued.options;
+    head->sourcePath = std::move(queued.sourcePath);
+    head->outputPath = std::move(queued.outputPath);
+    head->targetBase = std::move(queued.targetBase);
+    head->sourceExt = std::move(queued.sourceExt);
+    head->claimId = queued.claimId;
     head->jobsAhead = ahead_;
+    jobQueue_.pop_front();
     post_(std::move(head));
   }
 }
 
 void JobQueue::Drop() {
   jobQueue_.clear();
+  lastOptions_.reset();
   if (ahead_) ahead_->dropped.store(true);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The window's queue of jobs waiting for the workers, handed over in order, one job to each
 // worker at a time (one worker unless told otherwise).
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/JobRecord.h"
 #include "engine/JobsAhead.h"
@@ -43,7 +45,17 @@ class JobQueue {
   PostToWorker post_;
   WorkerCapacity capacity_;
   std::shared_ptr<JobsAhead> ahead_;
-  std::deque<std::unique_ptr<JobRecord>> jobQueue_;
+  // A waiting job: its own paths, and the options it shares with the jobs queued next to it.
+  struct QueuedJob {
+    std::shared_ptr<const JobOptions> options;
+    std::string sourcePath;
+    std::string outputPath;
+    std::string targetBase;
+    std::string sourceExt;
+    std::uint64_t claimId = 0;
+  };
+  std::deque<QueuedJob> jobQueue_;
+  std::shared_ptr<const JobOptions> lastOptions_;
   int jobsOut_ = 0;
   int pendingJobCount_ = 0;
 };

@@ -113,6 +113,39 @@ TEST(JobQueueTest, JobsAreNotMarkedWhenNoneAreHandedAhead) {
   EXPECT_FALSE(posted[0]->jobsAhead);
 }
 
+// Waiting jobs keep their options in one copy per run of equal options; each record handed over
+// is the one appended, field for field.
+TEST(JobQueueTest, EveryRecordHandedOverIsTheOneAppended) {
+  std::vector<JobRecord> appended;
+  for (int i = 0; i < 5; ++i) {
+    JobRecord job;
+    job.sourcePath = "/music/f" + std::to_string(i) + ".wav";
+    job.targetBase = "/out/f" + std::to_string(i);
+    job.sourceExt = "wav";
+    job.claimId = 10 + i;
+    job.formatId = i < 3 ? 8 : 12;  // the options change after the third
+    job.flacLevel = 5;
+    if (i >= 3) job.wmaRateText = "128";
+    job.gainDb = i == 4 ? -3 : 0;
+    appended.push_back(job);
+  }
+  std::vector<std::unique_ptr<JobRecord>> posted;
+  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
+  queue.SetCapacity([] { return 99; });
+  for (const JobRecord& job : appended) queue.Append(std::make_unique<JobRecord>(job));
+  queue.HandOff();
+  ASSERT_EQ(posted.size(), appended.size());
+  for (std::size_t i = 0; i < appended.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(static_cast<const JobOptions&>(*posted[i]) == static_cast<const JobOptions&>(appended[i]));
+    EXPECT_EQ(posted[i]->sourcePath, appended[i].sourcePath);
+    EXPECT_EQ(posted[i]->outputPath, appended[i].outputPath);
+    EXPECT_EQ(posted[i]->targetBase, appended[i].targetBase);
+    EXPECT_EQ(posted[i]->sourceExt, appended[i].sourceExt);
+    EXPECT_EQ(posted[i]->claimId, appended[i].claimId);
+  }
+}
+
 TEST(JobQueueTest, EmptyQueueKeepsTheWorkerIdle) {
   int posts = 0;
   JobQueue queue([&](std::unique_ptr<JobRecord>) { ++posts; });
