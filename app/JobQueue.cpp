@@ -16,14 +16,14 @@ void JobQueue::HandOff() {
   if (!post_) return;
   while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1) + (ahead_ ? ahead_->count : 0)) {
     ++jobsOut_;
-    QueuedJob& queued = jobQueue_.front();
+    QueuedJob& next = jobQueue_.front();
     auto head = std::make_unique<JobRecord>();
-    static_cast<JobOptions&>(*head) = *queued.options;
-    head->sourcePath = std::move(queued.sourcePath);
-    head->outputPath = std::move(queued.outputPath);
-    head->targetBase = std::move(queued.targetBase);
-    head->sourceExt = std::move(queued.sourceExt);
-    head->claimId = queued.claimId;
+    static_cast<JobOptions&>(*head) = *next.options;
+    head->sourcePath = std::move(next.sourcePath);
+    head->outputPath = std::move(next.outputPath);
+    head->targetBase = std::move(next.targetBase);
+    head->sourceExt = std::move(next.sourceExt);
+    head->claimId = next.claimId;
     head->jobsAhead = ahead_;
     jobQueue_.pop_front();
     post_(std::move(head));
