@@ -3,18 +3,37 @@
 namespace tavrix {
 
 void JobQueue::Append(std::unique_ptr<JobRecord> job) {
-  jobQueue_.push_back(std::move(job));
+  if (!job) return;
+  const JobOptions& options = *job;
+  if (!lastOptions_ || !(*lastOptions_ == options))
+    lastOptions_ = std::make_shared<const JobOptions>(options);
+  jobQueue_.push_back(QueuedJob{lastOptions_, std::move(job->sourcePath), std::move(job->outputPath),
+                                std::move(job->targetBase), std::move(job->sourceExt), job->claimId});
   ++pendingJobCount_;
 }
 
 void JobQueue::HandOff() {
   if (!post_) return;
-  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1)) {
+  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1) + (ahead_ ? ahead_->count : 0)) {
     ++jobsOut_;
-    std::unique_ptr<JobRecord> head = std::move(jobQueue_.front());
+    QueuedJob& next = jobQueue_.front();
+    auto head = std::make_unique<JobRecord>();
+    static_cast<JobOptions&>(*head) = *next.options;
+    head->sourcePath = std::move(next.sourcePath);
+    head->outputPath = std::move(next.outputPath);
+    head->targetBase = std::move(next.targetBase);
+    head->sourceExt = std::move(next.sourceExt);
+    head->claimId = next.claimId;
+    head->jobsAhead = ahead_;
     jobQueue_.pop_front();
     post_(std::move(head));
   }
+}
+
+void JobQueue::Drop() {
+  jobQueue_.clear();
+  lastOptions_.reset();
+  if (ahead_) ahead_->dropped.store(true);
 }
 
 void JobQueue::ResultLogged() {

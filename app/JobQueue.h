@@ -1,11 +1,14 @@
 #pragma once
 // The window's queue of jobs waiting for the workers, handed over in order, one job to each
 // worker at a time (one worker unless told otherwise).
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/JobRecord.h"
+#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
@@ -19,6 +22,9 @@ class JobQueue {
 
   explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
   void SetCapacity(WorkerCapacity capacity) { capacity_ = std::move(capacity); }
+  // From now on ahead->count jobs more than the capacity go out at once, each marked with
+  // `ahead` (nullptr: none); set before the first hand-over.
+  void HandJobsAhead(std::shared_ptr<JobsAhead> ahead) { ahead_ = std::move(ahead); }
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);
@@ -31,13 +37,25 @@ class JobQueue {
   bool workerIdle() const { return jobsOut_ == 0; }
   int jobsOut() const { return jobsOut_; }
   std::size_t queued() const { return jobQueue_.size(); }
-  // Forgets the jobs still waiting (the window is closing).
-  void Drop() { jobQueue_.clear(); }
+  // Forgets the jobs still waiting (the window is closing), and the ones handed ahead that no
+  // worker has begun.
+  void Drop();
 
  private:
   PostToWorker post_;
   WorkerCapacity capacity_;
-  std::deque<std::unique_ptr<JobRecord>> jobQueue_;
+  std::shared_ptr<JobsAhead> ahead_;
+  // A waiting job: its own paths, and the options it shares with the jobs queued next to it.
+  struct QueuedJob {
+    std::shared_ptr<const JobOptions> options;
+    std::string sourcePath;
+    std::string outputPath;
+    std::string targetBase;
+    std::string sourceExt;
+    std::uint64_t claimId = 0;
+  };
+  std::deque<QueuedJob> jobQueue_;
+  std::shared_ptr<const JobOptions> lastOptions_;
   int jobsOut_ = 0;
   int pendingJobCount_ = 0;
 };

@@ -59,7 +59,8 @@ class CWrkThread {
   void Loop();
   bool EnterOwnFolder();
   void JobStarted(const std::string& name);
-  void JobEnded(std::unique_ptr<ResultBlock> block);
+  // `ahead`: the jobs the window hands over ahead of their results (JobsAhead).
+  void JobEnded(std::unique_ptr<ResultBlock> block, int ahead);
   int Route(JobRecord& job);
   int DecodeThenEncode(Decoder decoder, JobRecord& job);
 

@@ -1,12 +1,18 @@
 #pragma once
 // The complete description of one file conversion: a snapshot of the window's options taken when
-// the file was dropped. Built by the window thread, owned and consumed by the worker.
+// the file was dropped, and the file's paths. Built by the window thread, owned and consumed by
+// the worker.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
-struct JobRecord {
+// The options part: the same for every file of a drop, so the files waiting in the window's queue
+// share one copy of it.
+struct JobOptions {
   int valueNumber = 0;        // value box: faac VBR quality, enc_aacplus bitrate
   int extraIndex = -1;        // extra list index: enc_aacplus bit 0 PNS, bit 1 speech
   int passIndex = -1;         // pass list index: WMA CBR passes
@@ -42,17 +48,24 @@ struct JobRecord {
   int aacPresetIndex = -1;    // primary list index
   int mpcQuality = -1;        // primary list index
   int mpcEncoder = -1;        // secondary list index
-  std::string sourcePath;     // input of the next step (a decoder points it at its temporary WAV)
-  std::string outputPath;     // the result, written by the encoder step
-  std::string targetBase;     // output folder joined with the source stem
-  std::string sourceExt;      // routing key: extension of the source name, without the dot
   int deleteSource = 0;       // check box "Удалять исходник"
-  std::uint64_t claimId = 0;  // its claim on its result path (ResultPathClaims); 0: none
   int gainDb = 0;             // -12..12
   int replayGainMode = 0;     // ReplayGain list index, 0 = off
   std::string wmaRateText;        // at most 15 characters; WMA jobs only
   std::string wmaSampleRateText;  // at most 31 characters; WMA jobs only
   int wmaCodec = 0;               // setting WMAPR; WMA jobs only
+
+  bool operator==(const JobOptions&) const = default;
+};
+
+struct JobRecord : JobOptions {
+  std::string sourcePath;     // input of the next step (a decoder points it at its temporary WAV)
+  std::string outputPath;     // the result, written by the encoder step
+  std::string targetBase;     // output folder joined with the source stem
+  std::string sourceExt;      // routing key: extension of the source name, without the dot
+  std::uint64_t claimId = 0;  // its claim on its result path (ResultPathClaims); 0: none
+  // Set when the window hands jobs over ahead of their results (JobQueue::HandJobsAhead).
+  std::shared_ptr<const JobsAhead> jobsAhead;
 };
 
 inline constexpr std::size_t kWmaRateTextSize = 16;

@@ -74,6 +74,78 @@ TEST(JobQueueTest, HandsOverOneJobAtATimeInQueueOrder) {
   EXPECT_TRUE(queue.workerIdle());
 }
 
+// Handed ahead: one job more than the capacity is out, each marked, and dropping the queue tells
+// the workers that the ones they have not begun are dropped too.
+TEST(JobQueueTest, JobsHandedAheadGoOutBeyondTheCapacityAndAreDroppedWithTheQueue) {
+  for (const int capacity : {1, 3}) {
+    SCOPED_TRACE(capacity);
+    std::vector<std::unique_ptr<JobRecord>> posted;
+    JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
+    queue.SetCapacity([capacity] { return capacity; });
+    queue.HandJobsAhead(std::make_shared<JobsAhead>(1));
+    for (int i = 0; i < 6; ++i) queue.Append(Job(std::to_string(i)));
+    queue.HandOff();
+    ASSERT_EQ(posted.size(), static_cast<std::size_t>(capacity + 1));
+    for (std::size_t i = 0; i < posted.size(); ++i) {
+      EXPECT_EQ(posted[i]->sourcePath, std::to_string(i));
+      ASSERT_TRUE(posted[i]->jobsAhead);
+      EXPECT_EQ(posted[i]->jobsAhead, posted[0]->jobsAhead);
+      EXPECT_EQ(posted[i]->jobsAhead->count, 1);
+    }
+    queue.ResultLogged();
+    queue.HandOff();
+    EXPECT_EQ(posted.size(), static_cast<std::size_t>(capacity + 2));
+    EXPECT_EQ(queue.pendingJobCount(), 5);
+
+    EXPECT_FALSE(posted[0]->jobsAhead->dropped.load());
+    queue.Drop();
+    EXPECT_TRUE(posted[0]->jobsAhead->dropped.load());
+    EXPECT_EQ(queue.queued(), 0u);
+  }
+}
+
+TEST(JobQueueTest, JobsAreNotMarkedWhenNoneAreHandedAhead) {
+  std::vector<std::unique_ptr<JobRecord>> posted;
+  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
+  queue.Append(Job("1"));
+  queue.HandOff();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0]->jobsAhead);
+}
+
+// Waiting jobs keep their options in one copy per run of equal options; each record handed over
+// is the one appended, field for field.
+TEST(JobQueueTest, EveryRecordHandedOverIsTheOneAppended) {
+  std::vector<JobRecord> appended;
+  for (int i = 0; i < 5; ++i) {
+    JobRecord job;
+    job.sourcePath = "/music/f" + std::to_string(i) + ".wav";
+    job.targetBase = "/out/f" + std::to_string(i);
+    job.sourceExt = "wav";
+    job.claimId = 10 + i;
+    job.formatId = i < 3 ? 8 : 12;  // the options change after the third
+    job.flacLevel = 5;
+    if (i >= 3) job.wmaRateText = "128";
+    job.gainDb = i == 4 ? -3 : 0;
+    appended.push_back(job);
+  }
+  std::vector<std::unique_ptr<JobRecord>> posted;
+  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
+  queue.SetCapacity([] { return 99; });
+  for (const JobRecord& job : appended) queue.Append(std::make_unique<JobRecord>(job));
+  queue.HandOff();
+  ASSERT_EQ(posted.size(), appended.size());
+  for (std::size_t i = 0; i < appended.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(static_cast<const JobOptions&>(*posted[i]) == static_cast<const JobOptions&>(appended[i]));
+    EXPECT_EQ(posted[i]->sourcePath, appended[i].sourcePath);
+    EXPECT_EQ(posted[i]->outputPath, appended[i].outputPath);
+    EXPECT_EQ(posted[i]->targetBase, appended[i].targetBase);
+    EXPECT_EQ(posted[i]->sourceExt, appended[i].sourceExt);
+    EXPECT_EQ(posted[i]->claimId, appended[i].claimId);
+  }
+}
+
 TEST(JobQueueTest, EmptyQueueKeepsTheWorkerIdle) {
   int posts = 0;
   JobQueue queue([&](std::unique_ptr<JobRecord>) { ++posts; });

@@ -247,6 +247,26 @@ TEST_F(CliTest, InterruptEndsTheRunningToolAndDropsTheQueue) {
   }
 }
 
+// The next file is already with the worker while the first converts. Ctrl-C in a terminal ends
+// the tool too, and the worker is free at once: the next file still never begins, so an old
+// result of it stays as it was.
+TEST_F(CliTest, InterruptLeavesTheNextFilesOldResultAsItWas) {
+  Flac("pidfile " + (dir / "tool.pid") + "\nwaitfile " + (dir / "never") + "\n");
+  const std::string a = Source("a.wav");
+  const std::string b = Source("b.wav");
+  WriteFile(dir / "music/b.flac", "an earlier result");
+  test::CliProcess cli(dir.path(), {a, b}, true);
+  const pid_t tool = WaitForTool(dir / "tool.pid");
+  ASSERT_GT(tool, 0) << "the tool never started";
+  ASSERT_EQ(kill(-cli.pid(), SIGINT), 0);
+  const test::CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(r.out, Lines({"a.wav", "b.wav"}));
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
+  EXPECT_EQ(test::ReadFile(dir / "music/b.flac"), "an earlier result");
+  EXPECT_EQ(test::ReadFile(dir / b), "RIFF....WAVE");
+}
+
 // A 16-bit mono PCM WAV of a 440 Hz tone.
 void WriteTone(const std::string& path, int seconds) {
   const int rate = 44100;
