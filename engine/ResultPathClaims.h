@@ -1,12 +1,17 @@
 #pragma once
 // The result files of one run and the sources still waiting: a result path is written by one job
 // of a run only, never onto a source of a job still queued or running. Jobs claim at queue time,
-// in drop order, so which job keeps a contested path never depends on timing. Thread-safe.
+// in drop order, so which job keeps a contested path never depends on timing. Thread-safe; each
+// call costs the same however many jobs the run has.
+#include <sys/types.h>
+
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/FileIdentity.h"
 
@@ -28,19 +33,28 @@ class ResultPathClaims {
   int CheckBeforeRun(JobId id) const;
 
  private:
+  using Inode = std::pair<dev_t, ino_t>;
+  // Job ids by file: a file is the same when its resolved path or its existing inode is.
+  struct FileIndex {
+    std::unordered_multimap<std::string, JobId> byPath;
+    std::multimap<Inode, JobId> byInode;
+    void Add(const FileIdentity& file, JobId id);
+    void Remove(const FileIdentity& file, JobId id);
+    // The first id for `file` other than `except`, 0 when none.
+    JobId Find(const FileIdentity& file, JobId except) const;
+    void Clear();
+  };
   struct Entry {
-    JobId id = 0;
     FileIdentity source;
     std::optional<FileIdentity> result;
     bool holdsResult = false;
     bool resultIsLaterSource = false;  // gave its result up to the job whose source it is
-    bool pending = true;
   };
-  const Entry* Find(JobId id) const;
-  bool PendingSourceLocked(const FileIdentity& path, JobId except) const;
 
   mutable std::mutex mutex_;
-  std::vector<Entry> entries_;
+  std::unordered_map<JobId, Entry> pending_;  // jobs queued or running
+  FileIndex pendingSources_;
+  FileIndex heldResults_;  // kept for the run's whole life: a result path is written once
   JobId lastId_ = 0;
 };
 
