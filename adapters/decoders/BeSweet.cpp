@@ -1,11 +1,9 @@
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "adapters/decoders/DecoderAdapters.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/ArgumentNumbers.h"
 
 namespace tavrix::adapters {
 
@@ -15,12 +13,7 @@ namespace {
 std::optional<double> AzidGainDb(std::string text) {
   if (text.size() > 2 && (text.ends_with("dB") || text.ends_with("db") || text.ends_with("DB")))
     text.resize(text.size() - 2);
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return FiniteNumber(text);
 }
 
 }  // namespace

@@ -1,21 +1,12 @@
 #include "adapters/replaygain/WavegainArguments.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+
+#include "adapters/support/ArgumentNumbers.h"
 
 namespace tavrix::adapters {
 
 namespace {
-
-std::optional<double> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 ParsedWavegain Error(std::string message) {
   return {std::nullopt, std::move(message)};
@@ -35,7 +26,7 @@ ParsedWavegain ParseWavegainArguments(const std::vector<std::string>& args) {
       request.apply = true;
     } else if (a == "-g" || a == "-d") {
       if (i + 1 >= args.size()) return Error(a + " needs a value");
-      const std::optional<double> value = Number(args[++i]);
+      const std::optional<double> value = FiniteNumber(args[++i]);
       if (a == "-g") {
         if (!value || std::fabs(*value) > kMaxExtraGainDb)
           return Error("-g takes a gain from -12 to 12 dB, not \"" + args[i] + "\"");

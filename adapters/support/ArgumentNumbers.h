@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in an adapter's argument list, read whole or not at all.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavrix::adapters {
@@ -9,5 +10,7 @@ namespace tavrix::adapters {
 std::optional<int> WholeNumber(std::string_view text);
 // A decimal fraction such as "0.500" filling the whole text; a '.' always, whatever the locale.
 std::optional<double> DecimalNumber(std::string_view text);
+// A finite number as strtod reads it (a sign, a fraction, an exponent) filling the whole text.
+std::optional<double> FiniteNumber(const std::string& text);
 
 }  // namespace tavrix::adapters

@@ -528,21 +528,6 @@ TEST_F(CliRealToolsSafetyTest, SourcesWithLargePicturesConvert) {
 
 // --- Signals, a second run, long paths -----------------------------------------------------------
 
-bool ProcessGone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-pid_t WaitForTool(const std::string& pidFile) {
-  for (int i = 0; i < 6000; ++i) {
-    if (Exists(pidFile)) {
-      const std::string text = test::ReadFile(pidFile);
-      if (text.find('\n') != std::string::npos) return std::stoi(text);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
-}
-
 // A tool that never ends on its own, holding the temporary WAV of an MP3's decoding.
 class HangingToolTest : public ::testing::Test {
  protected:
@@ -556,7 +541,7 @@ class HangingToolTest : public ::testing::Test {
     before = Take(dir.path());
   }
   void ExpectEndedLikeCtrlC(pid_t tool) {
-    EXPECT_TRUE(ProcessGone(tool));
+    EXPECT_TRUE(test::ProcessGone(tool));
     fs::remove(dir / "tool.pid");
     ExpectOnlyTheseChanges(before, Take(dir.path()), {}, {});  // no temporary or exchange file left
   }
@@ -570,7 +555,7 @@ TEST_F(HangingToolTest, TermAndHangUpEndTheRunAsCtrlCDoes) {
     SCOPED_TRACE(strsignal(signal));
     fs::remove(dir / "tool.pid");
     test::CliProcess cli(dir.path(), {"music/a.mp3", "music/b.mp3"});
-    const pid_t tool = WaitForTool(dir / "tool.pid");
+    const pid_t tool = test::WaitForPidFile(dir / "tool.pid");
     ASSERT_GT(tool, 0) << "the tool never started";
     ASSERT_EQ(kill(cli.pid(), signal), 0);
     const test::CliResult r = cli.Wait();
@@ -601,9 +586,9 @@ TEST_F(HangingToolTest, AClosedStandardOutputEndsTheRunAsCtrlCDoes) {
   fs::remove(dir / "reader-closed");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
-  const pid_t tool = Exists(dir / "tool.pid") ? WaitForTool(dir / "tool.pid") : 0;
+  const pid_t tool = Exists(dir / "tool.pid") ? test::WaitForPidFile(dir / "tool.pid") : 0;
   if (tool > 0) {
-    EXPECT_TRUE(ProcessGone(tool));
+    EXPECT_TRUE(test::ProcessGone(tool));
   }
   fs::remove(dir / "tool.pid");
   ExpectOnlyTheseChanges(before, Take(dir.path()), {}, {});
@@ -611,7 +596,7 @@ TEST_F(HangingToolTest, AClosedStandardOutputEndsTheRunAsCtrlCDoes) {
 
 TEST_F(HangingToolTest, ASecondRunInTheSameFolderRefusesAtOnce) {
   test::CliProcess first(dir.path(), {"music/a.mp3"});
-  const pid_t tool = WaitForTool(dir / "tool.pid");
+  const pid_t tool = test::WaitForPidFile(dir / "tool.pid");
   ASSERT_GT(tool, 0);
   const test::CliResult second = RunTavrixCli(dir.path(), {"music/b.mp3"});
   EXPECT_EQ(second.status, 2);

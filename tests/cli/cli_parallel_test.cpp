@@ -45,10 +45,6 @@ int MostAtOnce(const std::vector<std::string>& events) {
   return most;
 }
 
-bool ProcessGone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 class CliParallelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,7 +157,7 @@ TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther
   EXPECT_EQ(r.status, 130);
   EXPECT_EQ(SplitLines(r.out).size(), 6u) << r.out;  // the name lines only
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 4u);
-  for (pid_t tool : tools) EXPECT_TRUE(ProcessGone(tool)) << tool;
+  for (pid_t tool : tools) EXPECT_TRUE(test::ProcessGone(tool)) << tool;
   for (const std::string& folder : folders) EXPECT_FALSE(Exists(folder)) << folder;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     EXPECT_EQ(ReadFile(dir / sources[i]), "RIFF....WAVE" + std::to_string(i));

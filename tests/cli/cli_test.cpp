@@ -207,22 +207,6 @@ TEST_F(CliTest, HelpListsTheKeys) {
   EXPECT_NE(r.out.find("  AACProfile "), std::string::npos);
 }
 
-bool ProcessGone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Waits until the fake tool has written its process id.
-pid_t WaitForTool(const std::string& pidFile) {
-  for (int i = 0; i < 6000; ++i) {
-    if (Exists(pidFile)) {
-      const std::string text = test::ReadFile(pidFile);
-      if (text.find('\n') != std::string::npos) return std::stoi(text);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
-}
-
 TEST_F(CliTest, InterruptEndsTheRunningToolAndDropsTheQueue) {
   struct Case {
     const char* name;
@@ -234,7 +218,7 @@ TEST_F(CliTest, InterruptEndsTheRunningToolAndDropsTheQueue) {
     std::filesystem::remove(dir / "tool.pid");
     Flac("pidfile " + (dir / "tool.pid") + "\nwaitfile " + (dir / "never") + "\n");
     test::CliProcess cli(dir.path(), {Source("a.wav"), Source("b.wav")}, c.wholeGroup);
-    const pid_t tool = WaitForTool(dir / "tool.pid");
+    const pid_t tool = test::WaitForPidFile(dir / "tool.pid");
     ASSERT_GT(tool, 0) << "the tool never started";
 
     ASSERT_EQ(c.wholeGroup ? kill(-cli.pid(), SIGINT) : kill(cli.pid(), SIGINT), 0);
@@ -242,7 +226,7 @@ TEST_F(CliTest, InterruptEndsTheRunningToolAndDropsTheQueue) {
     EXPECT_EQ(r.status, 130);
     EXPECT_EQ(r.out, Lines({"a.wav", "b.wav"}));
     EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 1u);
-    EXPECT_TRUE(ProcessGone(tool));
+    EXPECT_TRUE(test::ProcessGone(tool));
     EXPECT_FALSE(Exists(dir / "music/b.flac"));
   }
 }
@@ -256,7 +240,7 @@ TEST_F(CliTest, InterruptLeavesTheNextFilesOldResultAsItWas) {
   const std::string b = Source("b.wav");
   WriteFile(dir / "music/b.flac", "an earlier result");
   test::CliProcess cli(dir.path(), {a, b}, true);
-  const pid_t tool = WaitForTool(dir / "tool.pid");
+  const pid_t tool = test::WaitForPidFile(dir / "tool.pid");
   ASSERT_GT(tool, 0) << "the tool never started";
   ASSERT_EQ(kill(-cli.pid(), SIGINT), 0);
   const test::CliResult r = cli.Wait();

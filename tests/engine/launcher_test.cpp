@@ -319,10 +319,6 @@ TEST_F(Launcher, ShutdownLetsTheToolEndOnItsOwnAndStill1001) {
   EXPECT_TRUE(Exists(dir / "cleaned"));
 }
 
-bool ProcessGone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 TEST_F(Launcher, ShutdownKillsAToolThatIgnoresTheRequestAfterTheGrace) {
   InstallFakeTool(dir.path(), "lame",
                   "ignore 15\npidfile $CWD/tool.pid\ntouchcwd ready\nwaitfile $CWD/never\n");
@@ -332,7 +328,7 @@ TEST_F(Launcher, ShutdownKillsAToolThatIgnoresTheRequestAfterTheGrace) {
   launcher.BeginShutdown();
   EXPECT_EQ(result.get(), kToolKilledAtShutdown);
   EXPECT_FALSE(launcher.ToolRunning());
-  EXPECT_TRUE(ProcessGone(tool));
+  EXPECT_TRUE(test::ProcessGone(tool));
 }
 
 TEST_F(Launcher, ShutdownWithNoToolRunningRefusesTheNextStart) {

@@ -2,16 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "platform/Files.h"
 
@@ -216,6 +220,21 @@ bool RealToolAvailable(const std::string& program) {
       return true;
   }
   return false;
+}
+
+bool ProcessGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+pid_t WaitForPidFile(const std::string& pidFile) {
+  for (int i = 0; i < 6000; ++i) {
+    if (Exists(pidFile)) {
+      const std::string text = ReadFile(pidFile);
+      if (text.find('\n') != std::string::npos) return std::stoi(text);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
 }
 
 }  // namespace tavrix::test

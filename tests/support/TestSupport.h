@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 // Shared helpers of the tests: temporary folders, the fake tool, small files.
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +78,12 @@ std::vector<std::string> ListFolder(const std::string& folder);
 
 // Whether a real tool is on PATH. Without it a test skips, or fails when the variable CI is set.
 bool RealToolAvailable(const std::string& program);
+// Whether no process of this id is left (ended and reaped by its parent).
+bool ProcessGone(pid_t pid);
+// Waits (up to a minute) until a fake tool has written its process id and a newline to
+// `pidFile`; -1 when it never did.
+pid_t WaitForPidFile(const std::string& pidFile);
+
 #define TAVRIX_REQUIRE_TOOL(program)                                 \
   do {                                                               \
     if (!::tavrix::test::RealToolAvailable(program)) {               \
