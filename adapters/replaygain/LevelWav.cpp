@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -52,9 +53,10 @@ const SampleKind* KindOf(const SF_INFO& info) {
   bool wave = false;
   for (int container : kWaveContainers) wave = wave || (info.format & SF_FORMAT_TYPEMASK) == container;
   if (!wave) return nullptr;
-  for (const SampleKind& kind : kSampleKinds)
-    if ((info.format & SF_FORMAT_SUBMASK) == kind.subtype) return &kind;
-  return nullptr;
+  const auto* kind = std::find_if(std::begin(kSampleKinds), std::end(kSampleKinds), [&](const SampleKind& k) {
+    return (info.format & SF_FORMAT_SUBMASK) == k.subtype;
+  });
+  return kind == std::end(kSampleKinds) ? nullptr : kind;
 }
 
 // "wavegain.tmp", made here exclusively: a stale file or a link in its place is removed (never
@@ -96,9 +98,9 @@ class TempFile {
   // Makes it durable with the WAV's permissions, then renames it over `wav`.
   bool ReplaceOver(const std::string& wav, mode_t mode) {
     if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return false;
-    const int fd = fd_;
+    const int written = fd_;
     fd_ = -1;
-    if (close(fd) != 0) return false;
+    if (close(written) != 0) return false;
     renamed_ = ReplaceFile(path_, wav);
     return renamed_;
   }
