@@ -63,12 +63,8 @@ std::optional<AacRequest> ParseAacPlusArguments(const std::vector<std::string>& 
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) {
-    error = "usage: enc_aacplus SOURCE TARGET [options]";
+  if (!TakeSourceAndTarget(files, "usage: enc_aacplus SOURCE TARGET [options]", request, error))
     return std::nullopt;
-  }
-  request.source = files[0];
-  request.output = files[1];
   if (mpeg2 && request.profile == AacProfile::kLow) request.profile = AacProfile::kMpeg2Low;
   return request;
 }

@@ -81,12 +81,8 @@ std::optional<AacRequest> ParseNaacencArguments(const std::vector<std::string>& 
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) {
-    error = "usage: naacenc [options] SOURCE TARGET";
+  if (!TakeSourceAndTarget(files, "usage: naacenc [options] SOURCE TARGET", request, error))
     return std::nullopt;
-  }
-  request.source = files[0];
-  request.output = files[1];
   return request;
 }
 

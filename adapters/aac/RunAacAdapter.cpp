@@ -17,4 +17,15 @@ int RunAacAdapter(int argc, char** argv, const char* canonicalName, AacArgumentP
   return EncodeAac(name, *request);
 }
 
+bool TakeSourceAndTarget(const std::vector<std::string>& files, const char* usage, AacRequest& request,
+                         std::string& error) {
+  if (files.size() != 2) {
+    error = usage;
+    return false;
+  }
+  request.source = files[0];
+  request.output = files[1];
+  return true;
+}
+
 }  // namespace tavrix::adapters

@@ -13,6 +13,11 @@ namespace tavrix::adapters {
 using AacArgumentParser = std::optional<AacRequest> (*)(const std::vector<std::string>& args,
                                                         std::string& error);
 
+// The two names of an encoder that takes SOURCE TARGET as its only plain arguments: into the
+// request, or false with `usage` as the error.
+bool TakeSourceAndTarget(const std::vector<std::string>& files, const char* usage, AacRequest& request,
+                         std::string& error);
+
 int RunAacAdapter(int argc, char** argv, const char* canonicalName, AacArgumentParser parse);
 
 }  // namespace tavrix::adapters
