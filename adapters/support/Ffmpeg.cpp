@@ -42,14 +42,6 @@ constexpr std::array<SampleFormatBits, 6> kSampleFormatBits{{
     {"s32p", 32},
 }};
 
-std::vector<std::string> FfmpegStart(const std::string& src) {
-  return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", src, "-map", "0:a:0"};
-}
-
-void AppendBitExact(std::vector<std::string>& args) {
-  args.insert(args.end(), {"-fflags", "+bitexact", "-flags", "+bitexact"});
-}
-
 }  // namespace
 
 std::string PcmCodecFor(const std::string& ffprobeOutput) {
@@ -77,33 +69,19 @@ std::string PcmCodecFor(const std::string& ffprobeOutput) {
   return "pcm_s16le";
 }
 
-int FfmpegEncode(const std::string& adapter, const std::string& src, const std::string& dst,
-                 const std::vector<std::string>& codecArgs, const std::string& format) {
-  StagedOutput out(dst);
-  std::vector<std::string> args = FfmpegStart(src);
-  args.insert(args.end(), codecArgs.begin(), codecArgs.end());
-  AppendBitExact(args);
-  args.insert(args.end(), {"-f", format, out.TempPath()});
-  const std::optional<int> status = RunTool(args);
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
-  if (*status != 0) return *status;
-  if (!out.Commit()) return Fail(adapter, "ffmpeg wrote no output");
-  return 0;
-}
-
 int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst) {
   const std::optional<CapturedRun> probe =
       CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                   "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", src});
+                   "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
   if (!probe) return MissingTool(adapter, "ffprobe", kFfmpegPackage);
   if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src);
 
   StagedOutput out(dst);
-  std::vector<std::string> args = FfmpegStart(src);
-  args.insert(args.end(), {"-c:a", PcmCodecFor(probe->output)});
-  AppendBitExact(args);
-  args.insert(args.end(), {"-f", "wav", out.TempPath()});
-  const std::optional<int> status = RunTool(args);
+  // Paths through the file: protocol, so that no name is read as another protocol.
+  const std::optional<int> status =
+      RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
+               PcmCodecFor(probe->output), "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav",
+               "file:" + out.TempPath()});
   if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
   if (*status != 0) return *status;
 

@@ -1,15 +1,9 @@
 #pragma once
-// ffmpeg as the substitute of a codec tool: encoding a WAV into a format, and decoding a file to a
-// plain PCM WAV with the source's own sample size, each result appearing only when complete.
+// ffmpeg as the substitute of a codec tool's decoder: a file to a plain PCM WAV with the source's
+// own sample size, appearing only when complete (encoding: FfmpegEncode.h).
 #include <string>
-#include <vector>
 
 namespace tavrix::adapters {
-
-// Encodes `src` into `dst` with `codecArgs` (e.g. {"-c:a", "tta"}) and muxer `format`, bit-exact
-// (no encoder tags). Returns the adapter's exit status; names the package when ffmpeg is missing.
-int FfmpegEncode(const std::string& adapter, const std::string& src, const std::string& dst,
-                 const std::vector<std::string>& codecArgs, const std::string& format);
 
 // Decodes the first audio stream of `src` to `dst` as PCM of the source's bit depth (16 when it
 // has none), behind a plain PCM header. Returns the adapter's exit status.

@@ -6,6 +6,7 @@
 
 #include "adapters/support/AdapterSupport.h"
 #include "adapters/support/Ffmpeg.h"
+#include "adapters/support/FfmpegEncode.h"
 
 using namespace tavrix::adapters;
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
   if (args.size() != 5 || args[3] != "-o" || (args[1] != "-e" && args[1] != "-d"))
     return Fail(name, "expected: -e|-d SOURCE -o TARGET", 2);
   if (args[1] == "-d") return FfmpegDecodeToWav(name, args[2], args[4]);
-  return FfmpegEncode(name, args[2], args[4], {"-c:a", "tta"}, "tta");
+  // Lossless: the samples must come back bit for bit, with no encoder tag in the stream.
+  return EncodeWithFfmpeg(
+      name, {args[2], args[4], "tta", {"-c:a", "tta", "-fflags", "+bitexact", "-flags", "+bitexact"}});
 }
