@@ -1,47 +1,23 @@
 #include "tests/e2e/ProbeAudio.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
 
 std::optional<std::string> ProgramOutput(const std::vector<std::string>& args) {
-  int fds[2];
-  if (args.empty() || pipe(fds) != 0) return std::nullopt;
-  std::vector<std::string> store = args;
-  std::vector<char*> argv;
-  for (std::string& a : store) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(fds[1], 1);
-    dup2(null, 2);
-    close(fds[0]);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+  if (args.empty()) return std::nullopt;
+  TempDir scratch;
+  ChildSpec spec;
+  spec.argv = args;
+  spec.stdinFile = "/dev/null";
+  spec.stdoutFile = scratch / "out";
+  spec.stderrFile = "/dev/null";
+  if (WaitChild(StartChild(spec)).status != 0) return std::nullopt;
+  return ReadFile(spec.stdoutFile);
 }
 
 std::optional<ProbedAudio> ProbeAudio(const std::string& path) {

@@ -18,12 +18,17 @@ pid_t StartChild(const ChildSpec& spec) {
   for (std::string& a : store) raw.push_back(a.data());
   raw.push_back(nullptr);
   const pid_t pid = fork();
+  // Set on both sides, so the group exists whichever runs first.
+  if (pid > 0 && spec.ownGroup) setpgid(pid, pid);
   if (pid != 0) return pid;
 
+  if (spec.ownGroup) setpgid(0, 0);
+  const int in = spec.stdinFile.empty() ? 0 : open(spec.stdinFile.c_str(), O_RDONLY);
   const int out = open(spec.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err =
       spec.stderrFile.empty() ? 2 : open(spec.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || err < 0 || (!spec.folder.empty() && chdir(spec.folder.c_str()) != 0)) _exit(126);
+  if (in < 0 || out < 0 || err < 0 || (!spec.folder.empty() && chdir(spec.folder.c_str()) != 0)) _exit(126);
+  dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
   if (spec.path) setenv("PATH", spec.path->c_str(), 1);

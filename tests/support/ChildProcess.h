@@ -18,6 +18,8 @@ struct ChildSpec {
   std::optional<unsigned long> fileSizeLimit;            // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
   std::string stdoutFile = "/dev/null";                  // created or truncated
   std::string stderrFile;                                // empty: the test's own standard error
+  std::string stdinFile;                                 // empty: the test's own standard input
+  bool ownGroup = false;                                 // a process group of its own (for kill(-pid))
 };
 
 // Forks and runs the program; exit status 127 when it cannot be started, 126 when the set-up of
