@@ -104,7 +104,6 @@ class CMainDlg : public CDialog {
   MainMembers& members() { return members_; }
   OptionPanel& panel() { return panel_; }
   const JobQueue& jobQueue() const { return jobQueue_; }
-  JobQueue& jobQueue() { return jobQueue_; }
   const TrayIcon& tray() const { return tray_; }
   int pendingJobCount() const { return jobQueue_.pendingJobCount(); }
   bool recurseFolders() const { return recurseFolders_ != 0; }

@@ -14,7 +14,7 @@ void JobQueue::Append(std::unique_ptr<JobRecord> job) {
 
 void JobQueue::HandOff() {
   if (!post_) return;
-  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1) + (ahead_ ? ahead_->count : 0)) {
+  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1)) {
     ++jobsOut_;
     QueuedJob& next = jobQueue_.front();
     auto head = std::make_unique<JobRecord>();
@@ -24,7 +24,6 @@ void JobQueue::HandOff() {
     head->targetBase = std::move(next.targetBase);
     head->sourceExt = std::move(next.sourceExt);
     head->claimId = next.claimId;
-    head->jobsAhead = ahead_;
     jobQueue_.pop_front();
     post_(std::move(head));
   }
@@ -33,7 +32,6 @@ void JobQueue::HandOff() {
 void JobQueue::Drop() {
   jobQueue_.clear();
   lastOptions_.reset();
-  if (ahead_) ahead_->dropped.store(true);
 }
 
 void JobQueue::ResultLogged() {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/JobRecord.h"
-#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
@@ -22,9 +21,6 @@ class JobQueue {
 
   explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
   void SetCapacity(WorkerCapacity capacity) { capacity_ = std::move(capacity); }
-  // From now on ahead->count jobs more than the capacity go out at once, each marked with
-  // `ahead` (nullptr: none); set before the first hand-over.
-  void HandJobsAhead(std::shared_ptr<JobsAhead> ahead) { ahead_ = std::move(ahead); }
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);
@@ -37,14 +33,12 @@ class JobQueue {
   bool workerIdle() const { return jobsOut_ == 0; }
   int jobsOut() const { return jobsOut_; }
   std::size_t queued() const { return jobQueue_.size(); }
-  // Forgets the jobs still waiting (the window is closing), and the ones handed ahead that no
-  // worker has begun.
+  // Forgets the jobs still waiting (the window is closing).
   void Drop();
 
  private:
   PostToWorker post_;
   WorkerCapacity capacity_;
-  std::shared_ptr<JobsAhead> ahead_;
   // A waiting job: its own paths, and the options it shares with the jobs queued next to it.
   struct QueuedJob {
     std::shared_ptr<const JobOptions> options;

@@ -84,11 +84,6 @@ Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPo
                  CliReport& report) {
   LogPrinter printer(window.model(), report);
   window.model().AddObserver(&printer);
-  // One job more than there are workers goes out, so no worker waits for this thread between
-  // two files. Ctrl-C drops it from the signal handler on, before its worker can begin it.
-  const auto ahead = std::make_shared<JobsAhead>(1);
-  window.jobQueue().HandJobsAhead(ahead);
-  CliWake::AlsoSetOnInterrupt(&ahead->dropped);
   window.InitDialog();
   if (arguments.deleteSource) window.model().SetCheck(kIdDeleteSourceCheck, 1);
 
@@ -116,7 +111,6 @@ Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPo
     }
     window.OnClose();
   }
-  CliWake::AlsoSetOnInterrupt(nullptr);
   window.model().RemoveObserver(&printer);
   return ending;
 }

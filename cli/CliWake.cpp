@@ -10,13 +10,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptWakeFd = -1;
-std::atomic<std::atomic<bool>*> interruptFlag{nullptr};
-static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "set from a signal handler");
 
 void OnInterrupt(int) {
   interrupted = 1;
-  if (std::atomic<bool>* flag = interruptFlag.load()) flag->store(true);
   if (interruptWakeFd >= 0) {
     const char byte = 'i';
     [[maybe_unused]] ssize_t n = write(interruptWakeFd, &byte, 1);
@@ -58,11 +54,6 @@ void CliWake::CatchInterrupt() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
-}
-
-void CliWake::AlsoSetOnInterrupt(std::atomic<bool>* flag) {
-  interruptFlag.store(flag);
-  if (flag != nullptr && interrupted != 0) flag->store(true);  // it came before
 }
 
 bool CliWake::Interrupted() {

@@ -1,8 +1,6 @@
 #pragma once
 // Wakes the CLI's window thread: the worker's posts and Ctrl-C both write a byte into a pipe the
 // window thread waits on, so it sleeps until there is something to do.
-#include <atomic>
-
 namespace tavrix {
 
 class CliWake {
@@ -20,9 +18,6 @@ class CliWake {
   // Ctrl-C (SIGINT) sets the flag and wakes this object's waiter.
   void CatchInterrupt();
   static bool Interrupted();
-  // From now on Ctrl-C also sets `flag`, in the signal handler itself, so the workers see it
-  // before anything else happens; nullptr: no flag.
-  static void AlsoSetOnInterrupt(std::atomic<bool>* flag);
 
  private:
   int readEnd_ = -1;

@@ -185,12 +185,6 @@ void CWrkThread::Loop() {
 }
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
-  // Handed ahead and dropped with the window's queue before it began: as if never handed over.
-  const int ahead = job->jobsAhead ? job->jobsAhead->count : 0;
-  if (job->jobsAhead && job->jobsAhead->dropped.load()) {
-    if (claims_) claims_->Release(job->claimId);
-    return;
-  }
   const std::string entryPath = job->sourcePath;
   // Only a regular file is a source; nothing else is opened or handed to a tool.
   const bool openable = CanOpenAsSource(entryPath);
@@ -238,7 +232,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     DeleteFileAt(entryPath);
   if (claims_) claims_->Release(job->claimId);
 
-  JobEnded(std::move(block), ahead);
+  JobEnded(std::move(block));
   if (!reserveBlock_) reserveBlock_ = AllocateBlock();
   state_.sourceId3Block.reset();
 }
@@ -249,16 +243,13 @@ void CWrkThread::JobStarted(const std::string& name) {
   window_.SetCaption(name);
 }
 
-void CWrkThread::JobEnded(std::unique_ptr<ResultBlock> block, int ahead) {
-  // The drop prompt comes back once no worker is busy and no job waits, not counting the jobs
-  // handed ahead: those would still be with the window, waiting for this result.
+void CWrkThread::JobEnded(std::unique_ptr<ResultBlock> block) {
+  // The drop prompt comes back once no worker is busy and no job waits.
   std::lock_guard lock(share_.windowMutex);
   --share_.busyWorkers;
   if (window_.IsWindow()) {
     window_.PostResult(std::move(block));
-    const bool jobWaits =
-        ahead == 0 ? queue_.Peek(kWmCommand) : queue_.Size() > static_cast<std::size_t>(ahead);
-    if (share_.busyWorkers == 0 && !jobWaits) window_.SetCaption(kDropPrompt);
+    if (share_.busyWorkers == 0 && !queue_.Peek(kWmCommand)) window_.SetCaption(kDropPrompt);
   }
 }
 

@@ -59,8 +59,7 @@ class CWrkThread {
   void Loop();
   bool EnterOwnFolder();
   void JobStarted(const std::string& name);
-  // `ahead`: the jobs the window hands over ahead of their results (JobsAhead).
-  void JobEnded(std::unique_ptr<ResultBlock> block, int ahead);
+  void JobEnded(std::unique_ptr<ResultBlock> block);
   int Route(JobRecord& job);
   int DecodeThenEncode(Decoder decoder, JobRecord& job);
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/JobsAhead.h"
 
 namespace tavrix {
 
@@ -64,8 +63,6 @@ struct JobRecord : JobOptions {
   std::string targetBase;     // output folder joined with the source stem
   std::string sourceExt;      // routing key: extension of the source name, without the dot
   std::uint64_t claimId = 0;  // its claim on its result path (ResultPathClaims); 0: none
-  // Set when the window hands jobs over ahead of their results (JobQueue::HandJobsAhead).
-  std::shared_ptr<const JobsAhead> jobsAhead;
 };
 
 inline constexpr std::size_t kWmaRateTextSize = 16;

@@ -74,45 +74,6 @@ TEST(JobQueueTest, HandsOverOneJobAtATimeInQueueOrder) {
   EXPECT_TRUE(queue.workerIdle());
 }
 
-// Handed ahead: one job more than the capacity is out, each marked, and dropping the queue tells
-// the workers that the ones they have not begun are dropped too.
-TEST(JobQueueTest, JobsHandedAheadGoOutBeyondTheCapacityAndAreDroppedWithTheQueue) {
-  for (const int capacity : {1, 3}) {
-    SCOPED_TRACE(capacity);
-    std::vector<std::unique_ptr<JobRecord>> posted;
-    JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
-    queue.SetCapacity([capacity] { return capacity; });
-    queue.HandJobsAhead(std::make_shared<JobsAhead>(1));
-    for (int i = 0; i < 6; ++i) queue.Append(Job(std::to_string(i)));
-    queue.HandOff();
-    ASSERT_EQ(posted.size(), static_cast<std::size_t>(capacity + 1));
-    for (std::size_t i = 0; i < posted.size(); ++i) {
-      EXPECT_EQ(posted[i]->sourcePath, std::to_string(i));
-      ASSERT_TRUE(posted[i]->jobsAhead);
-      EXPECT_EQ(posted[i]->jobsAhead, posted[0]->jobsAhead);
-      EXPECT_EQ(posted[i]->jobsAhead->count, 1);
-    }
-    queue.ResultLogged();
-    queue.HandOff();
-    EXPECT_EQ(posted.size(), static_cast<std::size_t>(capacity + 2));
-    EXPECT_EQ(queue.pendingJobCount(), 5);
-
-    EXPECT_FALSE(posted[0]->jobsAhead->dropped.load());
-    queue.Drop();
-    EXPECT_TRUE(posted[0]->jobsAhead->dropped.load());
-    EXPECT_EQ(queue.queued(), 0u);
-  }
-}
-
-TEST(JobQueueTest, JobsAreNotMarkedWhenNoneAreHandedAhead) {
-  std::vector<std::unique_ptr<JobRecord>> posted;
-  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
-  queue.Append(Job("1"));
-  queue.HandOff();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_FALSE(posted[0]->jobsAhead);
-}
-
 // Waiting jobs keep their options in one copy per run of equal options; each record handed over
 // is the one appended, field for field.
 TEST(JobQueueTest, EveryRecordHandedOverIsTheOneAppended) {

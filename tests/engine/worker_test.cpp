@@ -300,22 +300,18 @@ TEST_F(WorkerTest, CaptionShowsTheFileThenThePromptWhenNothingWaits) {
                                                        std::string("caption:") + kDropPrompt}));
 }
 
-// Jobs the window handed ahead of the result it waits for would still be with the window without
-// that: they do not hold the prompt back. Any other job waiting does.
-TEST_F(WorkerTest, PromptComesBackBetweenTwoFilesWhenOnlyJobsHandedAheadWait) {
+// A job waiting in the worker's queue holds the prompt back.
+TEST_F(WorkerTest, PromptComesBackOnlyWhenNoJobWaits) {
   struct Case {
-    int ahead;
     int waiting;
     bool prompt;
   };
-  for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 1, true},
-                       Case{1, 2, false}, Case{2, 2, true}}) {
-    SCOPED_TRACE(testing::Message() << "ahead " << c.ahead << ", waiting " << c.waiting);
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+    SCOPED_TRACE(testing::Message() << "waiting " << c.waiting);
     RecordingWindow seen;
     CWrkThread notStarted(steps, seen, shutdown);  // its queue holds what is posted, untouched
     for (int i = 0; i < c.waiting; ++i) notStarted.PostJob(Job("w" + std::to_string(i) + ".mp3", "mp3"));
     auto job = Job("a.mp3", "mp3");
-    if (c.ahead > 0) job->jobsAhead = std::make_shared<JobsAhead>(c.ahead);
     notStarted.RunJob(std::move(job));
     const std::vector<std::string> events = seen.Events();
     ASSERT_EQ(events.size(), c.prompt ? 3u : 2u);
@@ -324,29 +320,6 @@ TEST_F(WorkerTest, PromptComesBackBetweenTwoFilesWhenOnlyJobsHandedAheadWait) {
       EXPECT_EQ(events[2], std::string("caption:") + kDropPrompt);
     }
   }
-}
-
-TEST_F(WorkerTest, AJobHandedAheadAndDroppedWithTheWindowsQueueRunsNothing) {
-  ResultPathClaims claims;
-  worker.UseResultClaims(claims);
-  const auto ahead = std::make_shared<JobsAhead>(1);
-  auto dropped = Job("a.wav", "wav", 3);
-  dropped->claimId = claims.Claim(dropped->sourcePath, dir / "out/a.out");
-  dropped->jobsAhead = ahead;
-  const std::string source = dropped->sourcePath;
-  ahead->dropped.store(true);
-  worker.RunJob(std::move(dropped));
-  EXPECT_TRUE(steps.calls.empty());
-  EXPECT_TRUE(window.Events().empty());
-  EXPECT_FALSE(claims.IsPendingSource(source, 0));
-  EXPECT_EQ(ListFolder(dir / "out"), std::vector<std::string>{".keep"});
-  EXPECT_TRUE(Exists(source));
-
-  auto kept = Job("b.wav", "wav", 3);
-  kept->jobsAhead = std::make_shared<JobsAhead>(1);
-  worker.RunJob(std::move(kept));
-  EXPECT_EQ(window.ResultCount(), 1u);
-  EXPECT_TRUE(Exists(dir / "out/b.out"));
 }
 
 TEST_F(WorkerTest, ResultBlockThatCannotBeAllocatedIsReportedAsAFailure) {
