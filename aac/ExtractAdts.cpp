@@ -5,7 +5,6 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
-#include "engine/SourceSafeWrite.h"
 #include "engine/ToolRuns.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
@@ -22,8 +21,8 @@ int ExtractAdts(JobRecord& job, StepContext& ctx) {
   job.sourcePath = job.outputPath;  // the MP4 input, for the output check below
   job.outputPath = job.targetBase + ".aac";
 
-  const std::optional<std::string> stem = TempStemIfSource(job, job.outputPath);
-  const std::string writePath = stem ? *stem + ".aac" : job.outputPath;
+  // The encode step names a private stem as the target base, so this is a private name too.
+  const std::string writePath = job.outputPath;
   const bool readOnly = IsReadOnlyFile(job.outputPath);
   // faad writes the ADTS file by name: a link left at the result path must not lead it elsewhere.
   if (readOnly || !CreateToolOutputFile(writePath)) {
@@ -38,10 +37,9 @@ int ExtractAdts(JobRecord& job, StepContext& ctx) {
   // An exit code of 0 counts only with the ADTS file there.
   if (result == kOk && !IsRegularFile(writePath)) result = kNoResultFile;
   if (result == kOk && FileSize(writePath).value_or(0) == 0) result = kResultEmpty;
-  if (stem && result == kOk && !ReplaceFile(writePath, job.outputPath)) result = kCopyError;
   // A failed extraction leaves what faad wrote at the result path, but never the empty file made
-  // for it, nor anything under a temporary name.
-  if (result != kOk && (stem || FileSize(writePath).value_or(0) == 0)) DeleteFileAt(writePath);
+  // for it.
+  if (result != kOk && FileSize(writePath).value_or(0) == 0) DeleteFileAt(writePath);
   DeleteFileAt(job.sourcePath);
   job.sourcePath = savedSource;
   return result;

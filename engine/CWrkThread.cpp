@@ -1,6 +1,7 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <cstdio>
 #include <future>
 #include <new>
 #include <string_view>
@@ -9,10 +10,11 @@
 
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
-#include "engine/TempName.h"
+#include "platform/FileIdentity.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/PrivateNames.h"
 #include "platform/SourceFiles.h"
 #include "platform/ToolOutputFiles.h"
 
@@ -186,6 +188,9 @@ void CWrkThread::Loop() {
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   const std::string entryPath = job->sourcePath;
+  job->entryPath = entryPath;
+  // What the job converts: only this file is deleted afterwards.
+  const std::optional<FileStamp> stamp = StampOf(entryPath);
   // Only a regular file is a source; nothing else is opened or handed to a tool.
   const bool openable = CanOpenAsSource(entryPath);
   const int kind = openable ? steps_.ReadSourceTags(entryPath, state_) : 0;
@@ -216,25 +221,58 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   int code = kGeneralError;
   if (haveBlock) {
     code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
-    if (code == kOk) code = Route(*job);
-    if (code == kOk && (kind != 0 || state_.sourceId3Block))
-      steps_.WriteResultTags(job->outputPath, kind, state_);
+    if (code == kOk) {
+      // A killed run's staged results and temporaries in this folder go before new ones join them.
+      RemoveDeadRunLeftovers(FolderPart(job->targetBase));
+      code = Route(*job);
+    }
+    if (code == kOk) code = FinishResult(*job, kind);
+    // Whatever did not take its name goes; what stood at the name is untouched.
+    if (!job->stagedPath.empty()) DeleteFileAt(job->stagedPath);
   }
   block->code = code;
   if (code == kItunesFailure) block->itunesErrorText = state_.itunesErrorText;
 
   for (const char* name : kTagBufferFiles) DeleteFileAt(name);
 
-  // The source goes only when its result is really there and is another file, and never when the
-  // user has made it read-only (Windows refuses to delete such a file; here unlink would not).
-  if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
-      !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath))
-    DeleteFileAt(entryPath);
+  // The source goes only when its result is really there and is another file: a WAV moved to the
+  // output folder, or with delete-source, never when the user has made it read-only (Windows
+  // refuses to delete such a file; here unlink would not).
+  // A moved WAV shares its inode with the result: there only the names are compared.
+  const bool movedAway =
+      job->moveSource && IdentifyFile(entryPath).canonical != IdentifyFile(job->outputPath).canonical;
+  const bool deleted =
+      job->deleteSource != 0 && !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath);
+  if (code == kOk && !job->outputPath.empty() && FileExists(job->outputPath) && (movedAway || deleted))
+    DeleteConverted(entryPath, stamp);
   if (claims_) claims_->Release(job->claimId);
 
   JobEnded(std::move(block));
   if (!reserveBlock_) reserveBlock_ = AllocateBlock();
   state_.sourceId3Block.reset();
+}
+
+int CWrkThread::FinishResult(JobRecord& job, int kind) {
+  if (kind != 0 || state_.sourceId3Block) {
+    if (steps_.WriteResultTags(WrittenResult(job), kind, state_) != kOk) return kTagsNotCarried;
+  }
+  if (const int checked = steps_.CheckResult(job, state_); checked != kOk) return checked;
+  if (job.stagedPath.empty()) return kOk;
+  // One rename: until here whatever stood at the result's name keeps every byte.
+  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
+  if (!ReplaceFile(job.stagedPath, job.outputPath)) return kCopyError;
+  job.stagedPath.clear();
+  return kOk;
+}
+
+void CWrkThread::DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp) {
+  if (stamp && StampOf(entryPath) == stamp) {
+    DeleteFileAt(entryPath);
+    return;
+  }
+  std::fprintf(stderr,
+               "tavrix: %s is not the file that was converted (changed or replaced meanwhile); it is kept\n",
+               entryPath.c_str());
 }
 
 void CWrkThread::JobStarted(const std::string& name) {
@@ -270,8 +308,13 @@ int CWrkThread::Route(JobRecord& job) {
     case RouteAction::EncodeDirect:
       return steps_.EncodeJob(job, state_);
     case RouteAction::CopyWav: {
-      const std::string copy = TempPathFor(job.targetBase, ".tmp.wav");
-      if (!CopyFileOver(job.sourcePath, copy)) return kCopyError;
+      const std::optional<std::string> made = CreatePrivateFile(FolderPart(job.targetBase), ".wav");
+      if (!made) return kCopyError;
+      const std::string copy = *made;
+      if (!CopyFileOver(job.sourcePath, copy)) {
+        DeleteFileAt(copy);
+        return kCopyError;
+      }
       job.sourcePath = copy;
       const int code = steps_.EncodeJob(job, state_);
       DeleteFileAt(copy);

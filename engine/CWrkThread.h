@@ -3,6 +3,7 @@
 // from one shared queue; each then works in a folder of its own.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/ConversionSteps.h"
@@ -12,6 +13,7 @@
 #include "engine/WindowPort.h"
 #include "engine/WorkerShare.h"
 #include "engine/WorkerState.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessageQueue.h"
 
 namespace tavrix {
@@ -62,6 +64,10 @@ class CWrkThread {
   void JobEnded(std::unique_ptr<ResultBlock> block);
   int Route(JobRecord& job);
   int DecodeThenEncode(Decoder decoder, JobRecord& job);
+  // Tags the written result, checks it and renames it over the result's name.
+  int FinishResult(JobRecord& job, int kind);
+  // Deletes the source only while it is still the file the job converted; else says so.
+  void DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp);
 
   ConversionSteps& steps_;
   WindowPort& window_;

@@ -33,8 +33,14 @@ class ConversionSteps {
   virtual int Decode(Decoder decoder, JobRecord& job, WorkerState& state) = 0;
   // Encodes job.sourcePath (a WAV) to job.outputPath.
   virtual int EncodeJob(JobRecord& job, WorkerState& state) = 0;
-  // Writes the source's tags into the result.
+  // Writes the source's tags into the result; nonzero when they could not be carried.
   virtual int WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) = 0;
+  // Checks the written result (WrittenResult(job)) is complete before it takes its name.
+  virtual int CheckResult(JobRecord& job, WorkerState& state) {
+    (void)job;
+    (void)state;
+    return 0;
+  }
 };
 
 }  // namespace tavrix

@@ -9,9 +9,4 @@ bool IsJobSource(const JobRecord& job, const std::string& path) {
   return SameFile(path, job.targetBase + "." + job.sourceExt);
 }
 
-std::optional<std::string> TempStemIfSource(const JobRecord& job, const std::string& resultPath) {
-  if (!IsJobSource(job, resultPath)) return std::nullopt;
-  return SiblingTempName(resultPath);
-}
-
 }  // namespace tavrix

@@ -1,7 +1,7 @@
 #pragma once
-// Writing a result whose path is the job's own source (for example FLAC to FLAC beside the
-// source): the tool writes a temporary name beside it, and only a complete result is renamed over
-// the source, so a failed encode leaves the source as it was.
+// Telling a result path that is the job's own source (for example FLAC to FLAC beside the source).
+// Every result is written under a private name and renamed over its name only when complete, so
+// such a source stays as it was until its successor is in place.
 #include <optional>
 #include <string>
 
@@ -13,9 +13,5 @@ namespace tavrix {
 // extension when the output folder is the source's folder; SameFile also catches another spelling
 // of that folder.
 bool IsJobSource(const JobRecord& job, const std::string& path);
-
-// A temporary stem beside `resultPath` when that path is the job's source, else nothing. The tool
-// is given the stem plus the result's extension, so it sees the name its format expects.
-std::optional<std::string> TempStemIfSource(const JobRecord& job, const std::string& resultPath);
 
 }  // namespace tavrix

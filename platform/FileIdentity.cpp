@@ -41,6 +41,12 @@ FileIdentity IdentifyFile(const std::string& path) {
   return identity;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
   if (a.canonical == b.canonical) return true;
   return a.inode && b.inode && *a.inode == *b.inode;

@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
-#include "platform/NameLimit.h"
 #include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 
 namespace tavrix {
 
@@ -196,17 +195,10 @@ int OpenOwnFileForAppend(const std::string& path) {
 }
 
 std::string SiblingTempName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  // Hidden and ending in digits, so no folder scan takes it for an audio file.
-  const std::string folder = FolderPart(path);
-  const std::string pid = std::to_string(getpid());
-  // Room for the dots, the process id and a counter of up to ten digits.
-  const std::size_t marks = 3 + pid.size() + 10;
-  const std::size_t limit = NameLimit(folder);
-  const std::string name = FitName(FileNamePart(path), limit > marks ? limit - marks : 0);
-  std::string base = folder + "." + name + "." + pid + ".";
+  // The run's private prefix: no folder scan takes it for a source, and a later run can remove it
+  // when this run is killed before it is renamed into place.
   for (;;) {
-    std::string name = base + std::to_string(counter.fetch_add(1));
+    std::string name = PrivateStem(FolderPart(path));
     if (!FileExists(name)) return name;
   }
 }

@@ -32,7 +32,7 @@ int CreateFileNoFollow(const std::string& path);
 // regular file of our own with no other name (a hard link planted in its place is refused).
 // Returns an open descriptor or -1.
 int OpenOwnFileForAppend(const std::string& path);
-// A sibling temporary name for `path` that does not exist yet.
+// A sibling temporary name for `path` that does not exist yet, with the run's private prefix.
 std::string SiblingTempName(const std::string& path);
 
 }  // namespace tavrix

@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/TempName.h"
+#include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 
 namespace tavrix {
 
@@ -18,8 +19,8 @@ std::optional<std::uint32_t> OpenSourceSize(const std::string& path) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
 }
 
-std::string TempWavPath(const JobRecord& job) {
-  return TempPathFor(job.targetBase, kTempWavSuffix);
+std::optional<std::string> CreateTempWav(const JobRecord& job) {
+  return CreatePrivateFile(FolderPart(job.targetBase), ".wav");
 }
 
 }  // namespace tavrix

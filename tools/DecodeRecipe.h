@@ -8,12 +8,11 @@
 
 namespace tavrix {
 
-inline constexpr const char* kTempWavSuffix = ".tmp.wav";
-
 // Size of the source, low 32 bits, when it can be opened for reading; nothing otherwise.
 std::optional<std::uint32_t> OpenSourceSize(const std::string& path);
 
-// targetBase + ".tmp.wav".
-std::string TempWavPath(const JobRecord& job);
+// A new empty WAV under a private name in the output folder (the folder of targetBase), made
+// exclusively, for a decoder to write: no file that stands there is ever taken or replaced.
+std::optional<std::string> CreateTempWav(const JobRecord& job);
 
 }  // namespace tavrix

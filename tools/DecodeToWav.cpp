@@ -4,10 +4,10 @@
 
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
-#include "engine/TempName.h"
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
-#include "platform/ToolOutputFiles.h"
+#include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 #include "tools/AudioPayload.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
@@ -59,7 +59,8 @@ constexpr DecoderStep kTtaStep{kTtaDecodeTemplate, false, kTtaencNotStarted, Sou
                                ExitRule::OutputCheckOnly};
 
 constexpr std::uint32_t kDtsMinimum = 100;
-constexpr const char* kOggCopySuffix = ".tmp.ogg";
+constexpr const char* kOggCopySuffix = ".ogg";
+constexpr const char* kOggWavSuffix = ".wav";
 
 int Judged(ExitRule rule, int exitCode) {
   switch (rule) {
@@ -77,11 +78,12 @@ int RunDecoder(const DecoderStep& step, JobRecord& job, StepContext& ctx) {
   // Tags and pictures decode to nothing: the smallest WAV follows from the audio alone.
   const std::optional<std::uint32_t> sourceSize = OpenSourcePayloadSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
-  const std::string tmp = TempWavPath(job);
+  const std::optional<std::string> made = CreateTempWav(job);
+  if (!made) return kDecodeError;
+  const std::string tmp = *made;
   const std::string command = step.appendAzidGain
                                   ? BuildBeSweetCommand(job.sourcePath, tmp, ctx.settings.AzidGain())
                                   : BuildDecoderCommand(step.command, job.sourcePath, tmp);
-  if (!CreateToolOutputFile(tmp)) return kDecodeError;
   job.sourcePath = tmp;
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command));
   if (!exitCode) return CheckDecoderOutput(job, 0, step.notStartedCode);
@@ -122,20 +124,22 @@ int DecodeTta(JobRecord& job, StepContext& ctx) {
 }
 
 // oggdec is given a copy of the source beside the results and writes its WAV beside that copy
-// (".tmp.ogg" becomes ".tmp.wav"). The copy goes in every outcome.
+// (".ogg" becomes ".wav"): both are private names of one stem, made before. The copy goes in
+// every outcome.
 int DecodeOgg(JobRecord& job, StepContext& ctx) {
   const std::optional<std::uint32_t> sourceSize = OpenSourcePayloadSize(job.sourcePath);
   if (!sourceSize) return kCannotOpenFile;
-  const std::string copy = TempPathFor(job.targetBase, kOggCopySuffix);
+  const std::optional<std::string> stem =
+      CreatePrivateFiles(FolderPart(job.targetBase), {kOggCopySuffix, kOggWavSuffix});
+  if (!stem) return kCopyError;
+  const std::string copy = *stem + kOggCopySuffix;
+  const std::string wav = *stem + kOggWavSuffix;
   if (!CopyFileOver(job.sourcePath, copy)) {
     DeleteFileAt(copy);
+    DeleteFileAt(wav);
     return kCopyError;
   }
-  if (!CreateToolOutputFile(TempWavPath(job))) {
-    DeleteFileAt(copy);
-    return kDecodeError;
-  }
-  job.sourcePath = TempWavPath(job);
+  job.sourcePath = wav;
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(BuildOggdecCommand(copy)));
   const int result = CheckDecoderOutput(job, *sourceSize, exitCode.value_or(kOggdecNotStarted));
   DeleteFileAt(copy);
@@ -146,8 +150,9 @@ int DecodeOgg(JobRecord& job, StepContext& ctx) {
 int DecodeDts(JobRecord& job, StepContext& ctx) {
   if (!OpenSourceSize(job.sourcePath)) return kCannotOpenFile;
   const std::string command = BuildDtsdecCommand(job.sourcePath);
-  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
-  job.sourcePath = TempWavPath(job);
+  const std::optional<std::string> tmp = CreateTempWav(job);
+  if (!tmp) return kDecodeError;
+  job.sourcePath = *tmp;
   const std::optional<int> exitCode = ctx.launcher.Launch(RedirectedRun(command, job.sourcePath));
   // A failed launch may have created the file already: the check removes it with any failure.
   return CheckDecoderOutput(job, kDtsMinimum, exitCode.value_or(kDtsdecNotStarted));

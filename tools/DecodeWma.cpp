@@ -11,7 +11,8 @@
 #include "engine/OutputCheck.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolRuns.h"
-#include "platform/ToolOutputFiles.h"
+#include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
 #include "tools/Decoders.h"
@@ -97,9 +98,10 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   const WmadecOptions options{format.bitsPerSample, static_cast<int>(format.samplesPerSecond),
                               format.channels};
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
-  const int fd = OpenNewToolOutputFile(TempWavPath(job));
+  std::string tmp;
+  const int fd = OpenPrivateFile(FolderPart(job.targetBase), ".wav", tmp);
   if (fd < 0) return kDecodeError;
-  job.sourcePath = TempWavPath(job);
+  job.sourcePath = tmp;
   const auto header = BuildWavHeader(format, 0);
   int result = kWmadecNotStarted;
   if (WriteAll(fd, header.data(), header.size())) {

@@ -1,5 +1,9 @@
 #include "tools/EncodeJob.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 #include <variant>
 
@@ -7,14 +11,15 @@
 #include "aac/ExtractAdts.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
-#include "engine/SourceSafeWrite.h"
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/BuildWmaCommand.h"
 #include "tools/EncoderCommands.h"
 #include "tools/ReplayGain.h"
-#include "tools/VerifyResult.h"
+#include "tools/ResultPath.h"
 #include "tools/WavLength.h"
 
 namespace tavrix {
@@ -46,8 +51,8 @@ constexpr int kFirstExitOneEncoder = 6;  // AAC encoders from here on also end w
 constexpr int kFirstNeroEncoder = 10;
 constexpr int kLastNeroEncoder = 13;
 
-// What EncodeJob launches: the whole command line, the file the tool writes (job.outputPath, or
-// a temporary name when that path is the job's source) and the code for a failed launch.
+// What EncodeJob launches: the whole command line, the file the tool writes (the staged result)
+// and the code for a failed launch.
 struct EncoderRun {
   std::string commandLine;
   std::string writePath;
@@ -65,7 +70,16 @@ bool IsAacFormat(const JobRecord& job) {
   return job.formatId == kFormatAac || job.formatId == kFormatMp4;
 }
 
-// A WAV result is the input moved to its name, replacing an old file in one step.
+// Creates `path` empty, exclusively and without following links: a private name of this job's.
+bool CreateExclusive(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  return fd >= 0 && close(fd) == 0;
+}
+
+// A WAV result is the input's bytes under a private name beside the result. The job's own
+// temporary WAV is moved there; the user's file is linked there (or copied where it cannot be, and
+// always when it is a symbolic link, whose target stays where it is). The user's file goes only
+// once the result is in place.
 int MoveWav(JobRecord& job) {
   job.outputPath += ".wav";
   if (SameFile(job.sourcePath, job.outputPath)) return kOk;
@@ -73,22 +87,38 @@ int MoveWav(JobRecord& job) {
   // Moved, an empty WAV would be a result of 0 bytes.
   if (const std::optional<std::uint64_t> size = FileSize(job.sourcePath); size && *size == 0)
     return kResultEmpty;
-  return MoveFileOver(job.sourcePath, job.outputPath) ? kOk : kCopyError;
+  const std::string folder = FolderPart(job.outputPath);
+  struct stat st;
+  const bool userFile = job.sourcePath == job.entryPath;
+  const bool isLink = lstat(job.sourcePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (userFile && !isLink) {
+    const std::string staged = PrivateStem(folder) + ".wav";
+    if (link(job.sourcePath.c_str(), staged.c_str()) == 0) {
+      job.stagedPath = staged;
+      job.moveSource = true;
+      return kOk;
+    }
+  }
+  const std::optional<std::string> staged = CreatePrivateFile(folder, ".wav");
+  if (!staged) return kCopyError;
+  job.stagedPath = *staged;
+  const bool moved = userFile ? CopyFileOver(job.sourcePath, *staged) : MoveFileOver(job.sourcePath, *staged);
+  if (!moved) return kCopyError;
+  job.moveSource = userFile && !isLink;
+  return kOk;
 }
 
 EncoderRun PrepareOwnEncoder(JobRecord& job, const EncoderFormat& format) {
   if (format.formatId == kFormatMp3) job.mp3Bitrate = Mp3BitrateFor(job);
   job.outputPath += format.extension;
-  const std::optional<std::string> stem = TempStemIfSource(job, job.outputPath);
   EncoderRun run;
-  run.writePath = stem ? *stem + format.extension : job.outputPath;
+  run.writePath = job.outputPath;
   run.commandLine = format.build(job, run.writePath);
   run.notStartedCode = format.notStartedCode;
   return run;
 }
 
 // The AAC and WMA builders start from job.outputPath (targetBase) and append their extension.
-// When the result would be the source they are asked again with a temporary stem in its place.
 // Holds the step's result instead when nothing is to be launched: iTunes converted the file
 // itself, or the builder knows no such encoder or profile.
 std::variant<int, EncoderRun> PrepareHelperEncoder(JobRecord& job, StepContext& ctx, HelperBuilder build) {
@@ -96,18 +126,7 @@ std::variant<int, EncoderRun> PrepareHelperEncoder(JobRecord& job, StepContext& 
   std::string arguments;
   const int code = build(job, program, arguments, ctx);
   if (program.empty()) return code;
-
-  const std::string resultPath = job.outputPath;
-  std::string writePath = resultPath;
-  if (const std::optional<std::string> stem = TempStemIfSource(job, resultPath)) {
-    job.outputPath = *stem;
-    program.clear();
-    arguments.clear();
-    build(job, program, arguments, ctx);
-    writePath = job.outputPath;
-    job.outputPath = resultPath;
-  }
-  return EncoderRun{program + arguments, writePath, code};
+  return EncoderRun{program + arguments, job.outputPath, code};
 }
 
 bool IsNeroAdts(const JobRecord& job) {
@@ -115,12 +134,9 @@ bool IsNeroAdts(const JobRecord& job) {
          job.aacEncoderId <= kLastNeroEncoder;
 }
 
+// Runs the encoder on the staged record: every name it writes is a private one of this job's.
 int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
-  const bool inPlace = run.writePath == job.outputPath;
-  if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
-  if (inPlace) DeleteFileAt(job.outputPath);  // a left-over result of an earlier run
-  // A temporary name (the in-place sibling, Nero's ".tmp" MP4) is the program's own file first.
-  if ((!inPlace || IsNeroAdts(job)) && !CreateToolOutputFile(run.writePath)) return kCopyError;
+  if (!CreateExclusive(run.writePath)) return kCopyError;
 
   int result = ctx.launcher.Run(PlainRun(run.commandLine), run.notStartedCode);
   if (IsAacFormat(job) && job.aacEncoderId >= kFirstExitOneEncoder && result == 1) result = kOk;
@@ -130,37 +146,62 @@ int RunEncoder(JobRecord& job, StepContext& ctx, const EncoderRun& run) {
     return result;
   }
   const bool extract = IsNeroAdts(job);
-  if (!IsRegularFile(run.writePath)) {
-    // Nero's missing MP4 goes on to the extraction, whose input check reports it (1001012).
-    if (!extract || !inPlace) return kNoResultFile;
-  } else if (FileSize(run.writePath).value_or(0) == 0) {
-    // Likewise the MP4 made for Nero and left empty; any other empty result is no success.
-    if (!extract || !inPlace) {
+  // Nero's missing or empty MP4 goes on to the extraction, whose input check reports it (1001012).
+  if (!extract) {
+    if (!IsRegularFile(run.writePath)) return kNoResultFile;
+    if (FileSize(run.writePath).value_or(0) == 0) {
       DeleteFileAt(run.writePath);
       return kResultEmpty;
     }
-  } else if (!inPlace && !ReplaceFile(run.writePath, job.outputPath)) {
-    DeleteFileAt(run.writePath);
-    return kCopyError;
   }
   return extract ? ExtractAdts(job, ctx) : kOk;
+}
+
+// The job's encoder writes a private name in the output folder (the staged record's target base);
+// job.outputPath is the name the result takes once it is tagged and checked, job.stagedPath the
+// file written.
+int EncodeStaged(JobRecord& job, StepContext& ctx) {
+  // A file the user cannot write is never replaced: nothing is encoded for it.
+  if (const std::optional<std::string> result = ExpectedResultPath(job, ctx.settings);
+      result && IsReadOnlyFile(*result))
+    return kResultReadOnly;
+  JobRecord staged = job;
+  const std::string stem = PrivateStem(FolderPart(job.targetBase));
+  staged.targetBase = stem;
+  staged.outputPath = stem;
+
+  std::variant<int, EncoderRun> prepared = kGeneralError;
+  if (IsAacFormat(job)) {
+    prepared = PrepareHelperEncoder(staged, ctx, BuildAacCommand);
+  } else if (job.formatId == kFormatWma) {
+    prepared = PrepareHelperEncoder(staged, ctx, BuildWma);
+  } else {
+    for (const EncoderFormat& format : kEncoderFormats)
+      if (format.formatId == job.formatId) prepared = PrepareOwnEncoder(staged, format);
+  }
+  job.mp3Bitrate = staged.mp3Bitrate;
+  if (staged.outputPath.size() > stem.size()) {
+    job.outputPath = job.targetBase + staged.outputPath.substr(stem.size());
+    if (IsReadOnlyFile(job.outputPath)) return kResultReadOnly;
+  }
+  int result = kGeneralError;
+  if (const int* done = std::get_if<int>(&prepared)) {
+    result = *done;  // iTunes converted it itself, or nothing could be built
+  } else {
+    result = RunEncoder(staged, ctx, std::get<EncoderRun>(prepared));
+  }
+  if (staged.outputPath.size() > stem.size()) {
+    // After an ADTS extraction the result is the ".aac" file.
+    job.outputPath = job.targetBase + staged.outputPath.substr(stem.size());
+    if (result == kOk || FileExists(staged.outputPath)) job.stagedPath = staged.outputPath;
+  }
+  return result;
 }
 
 int EncodeLevelled(JobRecord& job, StepContext& ctx) {
   job.outputPath = job.targetBase;
   if (job.formatId == kFormatWav) return MoveWav(job);
-
-  std::variant<int, EncoderRun> prepared = kGeneralError;
-  if (IsAacFormat(job)) {
-    prepared = PrepareHelperEncoder(job, ctx, BuildAacCommand);
-  } else if (job.formatId == kFormatWma) {
-    prepared = PrepareHelperEncoder(job, ctx, BuildWma);
-  } else {
-    for (const EncoderFormat& format : kEncoderFormats)
-      if (format.formatId == job.formatId) prepared = PrepareOwnEncoder(job, format);
-  }
-  if (const int* result = std::get_if<int>(&prepared)) return *result;
-  return RunEncoder(job, ctx, std::get<EncoderRun>(prepared));
+  return EncodeStaged(job, ctx);
 }
 
 }  // namespace
@@ -176,14 +217,12 @@ int EncodeJob(JobRecord& job, StepContext& ctx) {
     const int gain = ApplyReplayGain(job, ctx);
     if (gain != kOk) return gain;
   }
-  // The audio the encoder is given, measured before a WAV result moves it away: the source may go
-  // only when the result decodes to as much.
-  std::optional<WavLength> given;
-  if (job.deleteSource != 0) given = MeasureWavAudio(job.sourcePath);
-  const int result = EncodeLevelled(job, ctx);
-  // A result written over its own source deletes nothing, so it is not checked.
-  if (result != kOk || job.deleteSource == 0 || IsJobSource(job, job.outputPath)) return result;
-  return VerifyResult(job, given, ctx);
+  // The audio the encoder is given, measured before a WAV result moves it away: the result must
+  // hold as much before it takes its name.
+  const std::optional<WavLength> given = MeasureWavAudio(job.sourcePath);
+  job.givenFrames = given ? given->frames : 0;
+  job.givenRate = given ? given->rate : 0;
+  return EncodeLevelled(job, ctx);
 }
 
 }  // namespace tavrix

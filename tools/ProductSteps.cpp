@@ -5,6 +5,7 @@
 #include "tags/WriteResultTags.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
+#include "tools/VerifyResult.h"
 
 namespace tavrix {
 
@@ -40,6 +41,11 @@ int ProductSteps::Decode(Decoder decoder, JobRecord& job, WorkerState& state) {
 int ProductSteps::EncodeJob(JobRecord& job, WorkerState& state) {
   StepContext ctx = Context(state);
   return tavrix::EncodeJob(job, ctx);
+}
+
+int ProductSteps::CheckResult(JobRecord& job, WorkerState& state) {
+  StepContext ctx = Context(state);
+  return VerifyResult(job, ctx);
 }
 
 int ProductSteps::WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) {

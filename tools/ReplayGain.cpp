@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/PrivateNames.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/DecoderCommands.h"
 
@@ -23,23 +24,21 @@ int DitherFor(int replayGainMode) {
 }  // namespace
 
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
-  std::string workingFolder = FolderPart(job.sourcePath);
-  std::optional<std::string> ownFolder;
-  if (ctx.state.ownFolders) {
-    // Beside other workers: a folder of this job's own, on the WAV's file system, so that
-    // wavegain's temporary file meets no other and its rename over the WAV stays one step.
-    ownFolder = MakePrivateFolder(workingFolder, ".tavrix-wavegain-");
-    if (!ownFolder) return kReplayGainNotStarted;
-    workingFolder = AddSeparator(*ownFolder);
-  }
+  // A folder of this job's own, on the WAV's file system, so that wavegain's temporary file by its
+  // fixed name meets no other file (a user's, another worker's) and its rename over the WAV stays
+  // one step.
+  const std::optional<std::string> ownFolder =
+      MakePrivateFolder(FolderPart(job.sourcePath), RunPrefix() + "wavegain-");
+  if (!ownFolder) return kReplayGainNotStarted;
+  const std::string workingFolder = AddSeparator(*ownFolder);
   const std::string command = BuildWavegainCommand(job.gainDb, DitherFor(job.replayGainMode), job.sourcePath);
   if (!CreateToolOutputFile(workingFolder + kWavegainTempFile)) {
-    if (ownFolder) RemovePrivateFolder(*ownFolder);
+    RemovePrivateFolder(*ownFolder);
     return kReplayGainNotStarted;
   }
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command, workingFolder));
   DeleteFileAt(workingFolder + kWavegainTempFile);
-  if (ownFolder) RemovePrivateFolder(*ownFolder);
+  RemovePrivateFolder(*ownFolder);
   if (!exitCode) return kReplayGainNotStarted;
   return *exitCode;
 }

@@ -12,8 +12,8 @@ inline constexpr std::array<int, 6> ReplayGainDither{-1, 0, 1, 2, 3, 4};
 
 inline constexpr const char* kWavegainTempFile = "wavegain.tmp";
 
-// Runs wavegain on job.sourcePath in that file's folder, then removes "wavegain.tmp" there; a
-// worker beside others runs it in a private folder made inside that folder, removed after.
+// Runs wavegain on job.sourcePath in a private folder made inside that file's folder (removed
+// after), where it writes "wavegain.tmp".
 // Returns wavegain's exit code, or 1001001 when it cannot be started.
 int ApplyReplayGain(JobRecord& job, StepContext& ctx);
 

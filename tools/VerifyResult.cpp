@@ -29,7 +29,6 @@ constexpr ResultDecoder kResultDecoders[] = {
     {"mp4", DecodeAacFaad, 0.15}, {"wma", DecodeWma, 0.2},
 };
 constexpr double kRounding = 0.002;
-constexpr const char* kVerifySuffix = ".verify";
 
 const ResultDecoder* DecoderFor(std::string_view extension) {
   for (const ResultDecoder& row : kResultDecoders)
@@ -37,31 +36,38 @@ const ResultDecoder* DecoderFor(std::string_view extension) {
   return nullptr;
 }
 
+// The written result decoded into a private WAV beside it (removed again) and measured.
 std::optional<WavLength> DecodedLength(const ResultDecoder& row, const JobRecord& job, StepContext& ctx) {
-  if (row.decode == nullptr) return MeasureWavAudio(job.outputPath);
+  const std::string& written = WrittenResult(job);
+  if (row.decode == nullptr) return MeasureWavAudio(written);
   JobRecord verify = job;
-  verify.sourcePath = job.outputPath;
+  verify.sourcePath = written;
   verify.sourceExt = ExtensionOf(FileNamePart(job.outputPath));
-  verify.targetBase = job.targetBase + kVerifySuffix;
   DecodeStep decode = row.decode;
   if (job.mp4Decoder != 0 && (EqualsNoCase(verify.sourceExt, "m4a") || EqualsNoCase(verify.sourceExt, "mp4")))
     decode = DecodeAacNero;
   const int code = decode(verify, ctx);
   std::optional<WavLength> length;
   if (code == kOk) length = MeasureWavAudio(verify.sourcePath);
-  DeleteFileAt(TempWavPath(verify));
+  // The decoder points sourcePath at its own WAV once it has made it; before that it names the
+  // result, which stays.
+  if (verify.sourcePath != written) DeleteFileAt(verify.sourcePath);
   return length;
 }
 
 }  // namespace
 
-int VerifyResult(const JobRecord& job, const std::optional<WavLength>& sourceLength, StepContext& ctx) {
-  if (!sourceLength || sourceLength->frames == 0) return kResultNotVerified;
+int VerifyResult(const JobRecord& job, StepContext& ctx) {
+  // Where the audio given cannot be measured the length cannot be compared: that is enough only
+  // while the source stays.
+  const int unknown = job.deleteSource != 0 ? kResultNotVerified : kOk;
+  if (job.givenFrames == 0 || job.givenRate == 0) return unknown;
   const ResultDecoder* row = DecoderFor(ExtensionOf(FileNamePart(job.outputPath)));
-  if (row == nullptr) return kResultNotVerified;
+  if (row == nullptr) return unknown;
+  const WavLength given{job.givenFrames, job.givenRate};
   const std::optional<WavLength> decoded = DecodedLength(*row, job, ctx);
   if (!decoded || decoded->frames == 0) return kResultNotVerified;
-  const double difference = std::fabs(decoded->Seconds() - sourceLength->Seconds());
+  const double difference = std::fabs(decoded->Seconds() - given.Seconds());
   return difference <= row->paddingSeconds + kRounding ? kOk : kResultNotVerified;
 }
 

@@ -147,7 +147,8 @@ void Put(const TempDir& dir, const std::string& relative, const std::string& byt
   WriteFile(dir / relative, bytes);
 }
 
-constexpr const char* kCopies = "copy $3 $LAST\n";  // flac: encodes and decodes by copying
+constexpr const char* kCopies = "copy $3 $LAST\n";         // flac: encodes and decodes by copying
+constexpr const char* kLameCopies = "copy $PREV $LAST\n";  // lame: the same
 
 const std::string kLongFolder = "out/" + std::string(150, 'l') + "/" + std::string(150, 'm');
 
@@ -175,7 +176,7 @@ std::vector<FaultRow> FaultRows() {
        {"a.wav", Result("a.wav", kResultNotVerified)},
        1,
        {},
-       {"music/a.mpc"}},
+       {}},
       {"a whole result lets the source go",
        "Type=6\n",
        {{"mppenc.exe", "write $LAST 1000\n"},
@@ -201,7 +202,7 @@ std::vector<FaultRow> FaultRows() {
        {}},
       {"a.wav and a.flac to one MP3",
        "Type=5\n",
-       {{"lame.exe", "write $LAST 4096\n"}, {"flac.exe", kCopies}},
+       {{"lame.exe", kLameCopies}, {"flac.exe", kCopies}},
        [](const TempDir& d) {
          Put(d, "music/a.wav", Wav(8000));
          Put(d, "music/a.flac", Wav(4000));
@@ -320,7 +321,7 @@ std::vector<FaultRow> FaultRows() {
        {"music/s.mp3"},
        {"s.mp3", "s.mp3 [Ok]"},
        0,
-       {{"out/s.tmp.wav", kDeleted}},
+       {},  // a name the program does not make is left as it is
        {"out/s.flac"},
        {{"out/s.flac", 1.0}}},
       {"a pipe and a link to a device, dropped and inside a folder",
@@ -484,7 +485,8 @@ TEST_F(CliRealToolsSafetyTest, ALinkAtTheTemporaryNameLeavesItsTargetAlone) {
   const test::CliResult r = RunTavrixCli(dir.path(), {"music/s.mp3"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Lines({"s.mp3", "s.mp3 [Ok]"}));
-  ExpectOnlyTheseChanges(before, Take(dir.path()), {{"out/s.tmp.wav", kDeleted}}, {"out/s.flac"});
+  // The link stands at a name the program never makes: it stays as it was.
+  ExpectOnlyTheseChanges(before, Take(dir.path()), {}, {"out/s.flac"});
   const std::optional<double> seconds = ProbedSeconds(dir / "out/s.flac");
   ASSERT_TRUE(seconds);
   EXPECT_NEAR(*seconds, 3.0, 0.1);
@@ -647,7 +649,7 @@ TEST(CliLongPathTest, AScannedFileBeyondTheSystemLimitGetsItsLine) {
 TEST(CliLongPathTest, AFolderBeyondTheSystemLimitIsScannedAndItsFileGetsItsLine) {
   TempDir dir;
   WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=3\nUseSrcPath=1\nRcs=1\n");
-  test::InstallFakeTool(dir.path(), "flac.exe", "write $LAST 4096\n");
+  test::InstallFakeTool(dir.path(), "flac.exe", kCopies);
   fs::create_directories(dir / "deep");
   const std::string wav = Wav(800);
   WriteFile(dir / "deep/a.wav", wav);

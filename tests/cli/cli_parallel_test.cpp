@@ -180,8 +180,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder, const s
 
 // FLAC sources decoded, levelled and encoded to MP3 with their tags carried over, and a WAV whose
 // result name a FLAC dropped before it takes: with the fake tools each step's output carries its
-// job's own input, and the tagger copies the exchange file of its working folder onto
-// RESULT.tags, so a mix-up between workers shows. (The fakes' results are no audio, so the check
+// job's own input, and the tagger appends the exchange file of its working folder to the result
+// it tags, so a mix-up between workers shows. (The fakes' results are no audio, so the check
 // before a source is deleted would refuse them: delete-source runs with the real tools below.)
 struct RunOutcome {
   int status = -1;
@@ -195,7 +195,7 @@ RunOutcome ConvertWithTagsAndReplayGain(const std::string& jobs) {
   test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
   test::InstallFakeTool(dir.path(), "wavegain.exe", "touchcwd wavegain.tmp\nappend $LAST gained\n");
   test::InstallFakeTool(dir.path(), "lame.exe", "sleep 50\ncopy $8 $LAST\n");
-  test::InstallFakeTool(dir.path(), "tag.exe", "copy $CWD/tagbuf.mpc $3.tags\nappend $CWD/tagbuf.mpc $6\n");
+  test::InstallFakeTool(dir.path(), "tag.exe", "appendfile $CWD/tagbuf.mpc $3\nappend $CWD/tagbuf.mpc $6\n");
   std::filesystem::create_directories(dir / "music/sub");
   std::vector<std::string> args = {"--jobs", jobs};
   for (int i = 0; i < 8; ++i) {
@@ -229,12 +229,13 @@ TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameResultsAsOneWithReplayGainTag
       << testing::PrintToString(one.resultLines);
   EXPECT_EQ(four.files, one.files);
   // Each result holds its own source's bytes and tags; every source is still there.
-  ASSERT_EQ(one.files.size(), 25u) << testing::PrintToString(one.files);
+  ASSERT_EQ(one.files.size(), 17u) << testing::PrintToString(one.files);
   EXPECT_EQ(four.files.at("2.wav"), "RIFF clash");
   for (int i = 0; i < 8; ++i) {
     const std::string stem = (i % 2 ? "sub/" : "") + std::to_string(i);
-    EXPECT_EQ(four.files.at(stem + ".mp3"), "fLaC source " + std::to_string(i) + "gained\n");
-    EXPECT_NE(four.files.at(stem + ".mp3.tags").find("<dir>/music/" + stem + ".flac\n"), std::string::npos);
+    const std::string& result = four.files.at(stem + ".mp3");
+    EXPECT_TRUE(result.starts_with("fLaC source " + std::to_string(i) + "gained\n")) << result;
+    EXPECT_NE(result.find("<dir>/music/" + stem + ".flac\n"), std::string::npos) << result;
     EXPECT_EQ(four.files.at(stem + ".flac"), "fLaC source " + std::to_string(i));
   }
 }

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/TempName.h"
 #include "tests/cli/CliFolderTest.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
@@ -241,9 +240,9 @@ TEST_F(CliReportTest, OnATerminalAProgressLineIsRedrawnInPlaceAndClearedForTheSu
   EXPECT_EQ(test::ReadFile(dir / "cli.out"), "a.wav\nb.wav\na.wav [Ok]\nb.wav [Ok]\n");
 }
 
-// A source whose temporary WAV name would pass the 255-byte name limit still converts: the tool
-// reads a shortened temporary name; the result keeps the source's full stem.
-TEST_F(CliReportTest, ALongNameConvertsThroughAShortenedTemporaryName) {
+// A source whose name is at the 255-byte limit still converts: every name a tool writes is a short
+// private one beside the results; the result keeps the source's full stem.
+TEST_F(CliReportTest, ALongNameConvertsThroughAShortPrivateName) {
   test::InstallFakeTool(dir.path(), "venc.exe", kFlacWrites);
   const std::string stem(250, 'x');
   const std::string source = Source(stem + ".wav");
@@ -253,17 +252,17 @@ TEST_F(CliReportTest, ALongNameConvertsThroughAShortenedTemporaryName) {
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
   const std::string temp = runs[0].args.at(1);
-  EXPECT_LE(std::filesystem::path(temp).filename().string().size(), 255u) << temp;
-  EXPECT_EQ(temp.substr(temp.size() - 8), ".tmp.wav");
+  EXPECT_EQ(test::MaskPrivateNames(temp), dir / "music/<P>.wav");
   EXPECT_FALSE(test::Exists(temp));
-  EXPECT_EQ(runs[0].args.at(2), dir / ("music/" + stem + ".ogg"));
+  EXPECT_EQ(test::MaskPrivateNames(runs[0].args.at(2)), dir / "music/<P>.ogg");
   EXPECT_TRUE(test::Exists(dir / ("music/" + stem + ".ogg")));
   EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
+  EXPECT_TRUE(test::NoPrivateNames(dir / "music"));
 }
 
-// Nero writes AAC through an intermediate MP4 beside the result: that name is shortened like the
-// other temporary names, and faad takes the ADTS stream from it into the full result name.
-TEST_F(CliReportTest, ALongNameReachesNeroThroughAShortenedIntermediateMp4) {
+// Nero writes AAC through an intermediate MP4 beside the result: a private name too, and faad takes
+// the ADTS stream from it into a private name that becomes the full result name.
+TEST_F(CliReportTest, ALongNameReachesNeroThroughAPrivateIntermediateMp4) {
   test::InstallFakeTool(dir.path(), "neroAacEnc.exe", "write $LAST 4096\n");
   test::InstallFakeTool(dir.path(), "faad.exe", "write $2 2048\n");
   const std::string stem(250, 'x');
@@ -272,21 +271,22 @@ TEST_F(CliReportTest, ALongNameReachesNeroThroughAShortenedIntermediateMp4) {
       RunTavrixCli(dir.path(), {"--set", "Type=0", "--set", "AACProfile=10", "--set", "MP4TP2=0", source});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, stem + ".wav\n" + stem + ".wav [Ok]\n");
-  const std::string intermediate = TempPathFor(dir / ("music/" + stem), ".tmp.mp4");
-  const std::string name = std::filesystem::path(intermediate).filename().string();
-  EXPECT_EQ(name.size(), 255u);
-  EXPECT_EQ(name.substr(0, 200), stem.substr(0, 200));
-  EXPECT_TRUE(name.ends_with(".tmp.mp4")) << name;
   const auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].name, "neroAacEnc.exe");
+  ASSERT_EQ(runs[0].args.size(), 6u);
+  const std::string intermediate = runs[0].args[5];
+  EXPECT_EQ(test::MaskPrivateNames(intermediate), dir / "music/<P>.tmp.mp4");
   EXPECT_EQ(runs[0].args,
             (std::vector<std::string>{"-q", "0.500", "-if", dir / source, "-of", intermediate}));
   EXPECT_EQ(runs[1].name, "faad.exe");
-  EXPECT_EQ(runs[1].args, (std::vector<std::string>{"-a", dir / ("music/" + stem + ".aac"), intermediate}));
+  ASSERT_EQ(runs[1].args.size(), 3u);
+  EXPECT_EQ(test::MaskPrivateNames(runs[1].args[1]), dir / "music/<P>.aac");
+  EXPECT_EQ(runs[1].args[2], intermediate);
   EXPECT_FALSE(test::Exists(intermediate));
   EXPECT_EQ(test::ReadFile(dir / ("music/" + stem + ".aac")), std::string(2048, 'x'));
   EXPECT_EQ(test::ReadFile(dir / source), "RIFF....WAVE");
+  EXPECT_TRUE(test::NoPrivateNames(dir / "music"));
 }
 
 // The same with the real tools: oggdec names its WAV after the (shortened) copy of the source,

@@ -42,9 +42,14 @@ TEST_F(CliTest, OneFileGivesItsNameAndThenItsResult) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Lines({"a.wav", "a.wav [Ok]"}));
   EXPECT_TRUE(Exists(dir / "music/a.flac"));
-  const auto runs = ReadFakeRuns(dir.path());
+  auto runs = ReadFakeRuns(dir.path());
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-f", "-5", dir / a, "-o", dir / "music/a.flac"}));
+  // The encoder writes a private name beside the result, renamed to it once checked.
+  ASSERT_EQ(runs[0].args.size(), 5u);
+  EXPECT_EQ(test::MaskPrivateNames(runs[0].args[4]), dir / "music/<P>.flac");
+  runs[0].args.pop_back();
+  EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-f", "-5", dir / a, "-o"}));
+  EXPECT_TRUE(test::NoPrivateNames(dir / "music"));
 }
 
 TEST_F(CliTest, TenFilesRunInDropOrderWithOneResultLineEach) {

@@ -285,12 +285,14 @@ TEST_P(RoundTripTest, EncodesAValidFileAndDecodesItBack) {
   c.setup(encode);
   ASSERT_EQ(EncodeJob(encode, ctx_), kOk);
   ASSERT_EQ(encode.outputPath, dir_ / ("out dir/Tone 1." + std::string(c.extension)));
-  c.check(ReadFile(encode.outputPath));
+  // Written under a private name beside it, with the result's extension.
+  EXPECT_EQ(test::MaskPrivateNames(encode.stagedPath), dir_ / ("out dir/<P>." + std::string(c.extension)));
+  c.check(ReadFile(encode.stagedPath));
   if (c.decode == nullptr) return;
 
-  JobRecord decode = DecodeJobFor(encode.outputPath, c.extension);
+  JobRecord decode = DecodeJobFor(encode.stagedPath, c.extension);
   ASSERT_EQ(c.decode(decode, ctx_), kOk);
-  EXPECT_EQ(decode.sourcePath, dir_ / "back dir/Tone 1.tmp.wav");
+  EXPECT_EQ(test::MaskPrivateNames(decode.sourcePath), dir_ / "back dir/<P>.wav");
   ExpectToneWav(decode.sourcePath, ReadFile(tone_), c.lossless);
 }
 

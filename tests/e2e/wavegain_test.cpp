@@ -183,9 +183,11 @@ TEST_F(WavegainCliTest, ARealWavegainOnPathGetsTheCommandLineInstead) {
   const auto runs = test::ReadFakeRuns(tools.path());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].name, "wavegain");
-  EXPECT_EQ(runs[0].workingFolder, dir_ / "out");
-  EXPECT_EQ(runs[0].args,
-            (std::vector<std::string>{"-t", "-r", "-g", "-3", "-y", "-d", "4", dir_ / "out/tone.tmp.wav"}));
+  // In a private folder beside the copy of the WAV it levels, which has a private name too.
+  EXPECT_EQ(test::MaskPrivateNames(runs[0].workingFolder), dir_ / "out/<P>");
+  std::vector<std::string> args;
+  for (const std::string& arg : runs[0].args) args.push_back(test::MaskPrivateNames(arg));
+  EXPECT_EQ(args, (std::vector<std::string>{"-t", "-r", "-g", "-3", "-y", "-d", "4", dir_ / "out/<P>.wav"}));
   EXPECT_EQ(ReadFile(Result("tone")), ReadFile(dir_ / source));  // the stand-in left it as it was
 }
 

@@ -208,8 +208,10 @@ TEST_F(WorkerTest, WavForOggOrReplayGainIsEncodedFromATemporaryCopy) {
     job->replayGainMode = gain;
     const std::string base = job->targetBase;
     worker.RunJob(std::move(job));
-    ASSERT_EQ(steps.encodedInputs, std::vector<std::string>{base + ".tmp.wav"});
-    EXPECT_FALSE(Exists(base + ".tmp.wav"));
+    // A private name beside the results, made for the copy and gone after.
+    ASSERT_EQ(steps.encodedInputs.size(), 1u);
+    EXPECT_EQ(test::MaskPrivateNames(steps.encodedInputs[0]), dir / "out/<P>.wav");
+    EXPECT_FALSE(Exists(steps.encodedInputs[0]));
     EXPECT_EQ(test::ReadFile(dir / "w.wav"), "source");
   }
   // A plain WAV job hands the source itself to the encoder.

@@ -90,7 +90,26 @@ struct Context {
   std::string cwd;
 };
 
-// Replaces $N, $LAST, $CWD and $$ inside one operand.
+// Argument N without the extension of its file name.
+std::string WithoutExtension(const std::string& arg) {
+  const std::size_t slash = arg.rfind('/');
+  const std::size_t dot = arg.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return arg;
+  return arg.substr(0, dot);
+}
+
+// The file standard output goes to.
+std::string StdoutTarget() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/fd/1", buffer, sizeof buffer);
+  std::string target = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  // Still the same name once the file has been deleted.
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
+  return target;
+}
+
+// Replaces $N, $BASEN, $PREV, $LAST, $CWD, $STDOUT and $$ inside one operand.
 std::string Substitute(const std::string& text, const Context& ctx) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -102,12 +121,24 @@ std::string Substitute(const std::string& text, const Context& ctx) {
     if (rest[0] == '$') {
       out += '$';
       i += 1;
+    } else if (rest.rfind("PREV", 0) == 0) {
+      if (ctx.args.size() >= 2) out += ctx.args[ctx.args.size() - 2];
+      i += 4;
     } else if (rest.rfind("LAST", 0) == 0) {
       if (!ctx.args.empty()) out += ctx.args.back();
       i += 4;
     } else if (rest.rfind("CWD", 0) == 0) {
       out += ctx.cwd;
       i += 3;
+    } else if (rest.rfind("STDOUT", 0) == 0) {
+      out += StdoutTarget();
+      i += 6;
+    } else if (rest.rfind("BASE", 0) == 0 && rest.size() > 4 && rest[4] >= '0' && rest[4] <= '9') {
+      std::size_t digits = 0;
+      while (4 + digits < rest.size() && rest[4 + digits] >= '0' && rest[4 + digits] <= '9') ++digits;
+      std::size_t index = std::stoul(rest.substr(4, digits));
+      if (index >= 1 && index <= ctx.args.size()) out += WithoutExtension(ctx.args[index - 1]);
+      i += 4 + digits;
     } else if (rest[0] >= '0' && rest[0] <= '9') {
       std::size_t digits = 0;
       while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
@@ -202,6 +233,10 @@ void DoCopy(const Line& l) {
   std::string content;
   if (!ReadAll(l.ops[0], content) || !WriteWhole(l.ops[1], content, false)) Fail("cannot copy " + l.ops[0]);
 }
+void DoAppendFile(const Line& l) {
+  std::string content;
+  if (!ReadAll(l.ops[0], content) || !WriteWhole(l.ops[1], content, true)) Fail("cannot append " + l.ops[0]);
+}
 void DoDelete(const Line& l) {
   if (unlink(l.ops[0].c_str()) != 0) Fail("cannot delete " + l.ops[0]);
 }
@@ -292,7 +327,7 @@ constexpr Command kCommands[] = {
     {"stderr", 0, DoStderr},   {"stdouthex", 0, DoStdoutHex}, {"stdoutfile", 1, DoStdoutFile},
     {"sleep", 1, DoSleep},     {"signal", 1, DoSignal},       {"touchcwd", 1, DoTouchCwd},
     {"pidfile", 1, DoPidFile}, {"nicefile", 1, DoNiceFile},   {"waitfile", 1, DoWaitFile},
-    {"ignore", 1, DoIgnore},   {"trap", 2, DoTrap},
+    {"ignore", 1, DoIgnore},   {"trap", 2, DoTrap},           {"appendfile", 2, DoAppendFile},
 };
 
 // Text after the first blank-separated word of `text` and one separator; empty when none.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -235,6 +236,17 @@ pid_t WaitForPidFile(const std::string& pidFile) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return -1;
+}
+
+std::string MaskPrivateNames(std::string text) {
+  static const std::regex kPrivate(R"(\.tavrix-[0-9]+-(wavegain-[A-Za-z0-9]{6}|[0-9a-f]+))");
+  return std::regex_replace(text, kPrivate, "<P>");
+}
+
+bool NoPrivateNames(const std::string& folder) {
+  for (const std::string& name : ListFolder(folder))
+    if (name.starts_with(".tavrix-")) return false;
+  return true;
 }
 
 }  // namespace tavrix::test

@@ -73,6 +73,12 @@ void WriteFile(const std::string& path, const std::string& bytes);
 void WriteFileOfSize(const std::string& path, std::size_t size);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+// The text with every private name of the program's (".tavrix-<pid>-<unique>", and the private
+// folders "<prefix>wavegain-XXXXXX") replaced by "<P>", for comparing names a step made up.
+std::string MaskPrivateNames(std::string text);
+// Whether a folder holds no file or folder with a private name of the program's.
+bool NoPrivateNames(const std::string& folder);
+
 // Names of the entries of a folder, sorted.
 std::vector<std::string> ListFolder(const std::string& folder);
 

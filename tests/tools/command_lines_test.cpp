@@ -50,8 +50,10 @@ void SetWaveFormat(WorkerState& state, int channels, int samplesPerSecond, int b
 }
 
 #define WAV "<D>/in dir/Song 1.wav"
-#define BASE "<D>/out dir/Song 1"
-#define TMP BASE ".tmp.wav"
+// Every file a step writes has a private name: "<P>" stands for its stem.
+#define BASE "<D>/out dir/<P>"
+#define TMP BASE ".wav"
+#define GAINED "<D>/out dir/Song 1.tmp.wav"
 
 const CommandCase kCommandCases[] = {
     // lame
@@ -294,7 +296,7 @@ const CommandCase kCommandCases[] = {
      "lame.exe --decode -q 0 \"<D>/in dir/Song 1.mp3\" \"" TMP "\"",
      {"--decode", "-q", "0", "<D>/in dir/Song 1.mp3", TMP},
      "<D>",
-     [](const JobRecord& j) { EXPECT_EQ(FileNamePart(j.sourcePath), "Song 1.tmp.wav"); }},
+     [](const JobRecord& j) { EXPECT_EQ(test::MaskPrivateNames(FileNamePart(j.sourcePath)), "<P>.wav"); }},
     {"DecodeAacFaad",
      DecodeAacFaad,
      "in dir/Song 1.m4a",
@@ -314,8 +316,8 @@ const CommandCase kCommandCases[] = {
      "in dir/Song 1.ogg",
      NoSetup,
      "oggdec.exe",
-     "oggdec.exe -m \"" BASE ".tmp.ogg\"",
-     {"-m", BASE ".tmp.ogg"}},
+     "oggdec.exe -m \"" BASE ".ogg\"",
+     {"-m", BASE ".ogg"}},
     {"DecodeMpc",
      DecodeMpc,
      "in dir/Song 1.mpc",
@@ -398,44 +400,45 @@ const CommandCase kCommandCases[] = {
      "in dir/Song 1.wav",
      [](JobRecord& j, ToolSettings&, WorkerState&) { j.outputPath = j.targetBase + ".tmp.mp4"; },
      "faad.exe",
-     "faad.exe -a \"" BASE ".aac\" \"" BASE ".tmp.mp4\"",
-     {"-a", BASE ".aac", BASE ".tmp.mp4"},
+     "faad.exe -a \"<D>/out dir/Song 1.aac\" \"<D>/out dir/Song 1.tmp.mp4\"",
+     {"-a", "<D>/out dir/Song 1.aac", "<D>/out dir/Song 1.tmp.mp4"},
      "<D>",
      [](const JobRecord& j) {
        EXPECT_EQ(FileNamePart(j.outputPath), "Song 1.aac");
        EXPECT_EQ(FileNamePart(j.sourcePath), "Song 1.wav");
      }},
 
-    // wavegain, in the WAV's own folder
+    // wavegain, in a private folder inside the WAV's own folder
     {"ReplayGainRadioNoExtraGain",
      ApplyReplayGain,
      "out dir/Song 1.tmp.wav",
      [](JobRecord& j, ToolSettings&, WorkerState&) { j.replayGainMode = 1, j.gainDb = 0; },
      "wavegain.exe",
-     "wavegain.exe -t -r -g 0 -y -d 0 \"" TMP "\"",
-     {"-t", "-r", "-g", "0", "-y", "-d", "0", TMP},
-     "<D>/out dir"},
+     "wavegain.exe -t -r -g 0 -y -d 0 \"" GAINED "\"",
+     {"-t", "-r", "-g", "0", "-y", "-d", "0", GAINED},
+     "<D>/out dir/<P>"},
     {"ReplayGainHighNoiseShapingWithCut",
      ApplyReplayGain,
      "out dir/Song 1.tmp.wav",
      [](JobRecord& j, ToolSettings&, WorkerState&) { j.replayGainMode = 5, j.gainDb = -3; },
      "wavegain.exe",
-     "wavegain.exe -t -r -g -3 -y -d 4 \"" TMP "\"",
-     {"-t", "-r", "-g", "-3", "-y", "-d", "4", TMP},
-     "<D>/out dir"},
+     "wavegain.exe -t -r -g -3 -y -d 4 \"" GAINED "\"",
+     {"-t", "-r", "-g", "-3", "-y", "-d", "4", GAINED},
+     "<D>/out dir/<P>"},
     {"ReplayGainPlainDitherWithBoost",
      ApplyReplayGain,
      "out dir/Song 1.tmp.wav",
      [](JobRecord& j, ToolSettings&, WorkerState&) { j.replayGainMode = 2, j.gainDb = 12; },
      "wavegain.exe",
-     "wavegain.exe -t -r -g 12 -y -d 1 \"" TMP "\"",
-     {"-t", "-r", "-g", "12", "-y", "-d", "1", TMP},
-     "<D>/out dir"},
+     "wavegain.exe -t -r -g 12 -y -d 1 \"" GAINED "\"",
+     {"-t", "-r", "-g", "12", "-y", "-d", "1", GAINED},
+     "<D>/out dir/<P>"},
 };
 
 #undef WAV
 #undef BASE
 #undef TMP
+#undef GAINED
 
 class CommandLineTest : public test::ToolStepTest, public ::testing::WithParamInterface<CommandCase> {
  protected:
@@ -462,14 +465,16 @@ TEST_P(CommandLineTest, StartsExactlyThisLineAndTheToolGetsTheseArguments) {
   c.step(job, ctx_);
 
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0].commandLine, Sub(c.commandLine));
+  EXPECT_EQ(test::MaskPrivateNames(started_[0].commandLine), Sub(c.commandLine));
   const auto runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].name, c.tool);
   std::vector<std::string> expectedArgs;
   for (const std::string& arg : c.args) expectedArgs.push_back(Sub(arg));
-  EXPECT_EQ(runs[0].args, expectedArgs);
-  EXPECT_EQ(runs[0].workingFolder, Sub(c.workingFolder));
+  std::vector<std::string> args;
+  for (const std::string& arg : runs[0].args) args.push_back(test::MaskPrivateNames(arg));
+  EXPECT_EQ(args, expectedArgs);
+  EXPECT_EQ(test::MaskPrivateNames(runs[0].workingFolder), Sub(c.workingFolder));
   if (c.verify) c.verify(job);
 }
 

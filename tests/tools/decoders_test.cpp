@@ -40,7 +40,11 @@ class DecoderTest : public test::ToolStepTest {
     job_.sourcePath = source_;
     job_.sourceExt = extension;
     job_.targetBase = outFolder_ + (extension == "ogg" ? "/Song1" : "/Song 1");
-    tmp_ = job_.targetBase + ".tmp.wav";
+  }
+
+  // The decoder's WAV: a private name in the output folder, which the job's sourcePath names.
+  void ExpectPrivateWav() const {
+    EXPECT_EQ(test::MaskPrivateNames(job_.sourcePath), outFolder_ + "/<P>.wav");
   }
 
   // Replaces "<D>" by the test folder and "{N}" by a number.
@@ -53,7 +57,6 @@ class DecoderTest : public test::ToolStepTest {
 
   std::string source_;
   std::string outFolder_;
-  std::string tmp_;
   JobRecord job_;
 };
 
@@ -69,7 +72,7 @@ struct DecoderTool {
 constexpr DecoderTool kMp3{"Mp3", DecodeMp3, "lame.exe", "mp3", "write $LAST {N}\n"};
 constexpr DecoderTool kFaad{"AacFaad", DecodeAacFaad, "faad.exe", "aac", "write $LAST {N}\n"};
 constexpr DecoderTool kNero{"AacNero", DecodeAacNero, "neroaacdec.exe", "m4a", "write $LAST {N}\n"};
-constexpr DecoderTool kOgg{"Ogg", DecodeOgg, "oggdec.exe", "ogg", "write <D>/oggout/Song1.tmp.wav {N}\n"};
+constexpr DecoderTool kOgg{"Ogg", DecodeOgg, "oggdec.exe", "ogg", "write $BASE2.wav {N}\n"};
 constexpr DecoderTool kMpc{"Mpc", DecodeMpc, "mpcdec.exe", "mpc", "write $LAST {N}\n"};
 constexpr DecoderTool kBeSweet{"BeSweet", DecodeBeSweet, "besweet.exe", "avi", "write $6 {N}\n"};
 constexpr DecoderTool kDts{"Dts", DecodeDts, "dtsdec.exe", "dts", "stdoutfile <D>/payload\n"};
@@ -126,8 +129,8 @@ TEST_P(DecoderSizeTest, AcceptsTheWavOnlyFromTheMinimumOn) {
 
   EXPECT_EQ(c.decoder.step(job_, ctx_), c.expected);
 
-  EXPECT_EQ(job_.sourcePath, tmp_);
-  EXPECT_EQ(Exists(tmp_), c.expected == kOk);
+  ExpectPrivateWav();
+  EXPECT_EQ(Exists(job_.sourcePath), c.expected == kOk);
   EXPECT_TRUE(Exists(source_));
 }
 
@@ -168,7 +171,8 @@ TEST_P(DecoderExitTest, JudgesTheExitCode) {
           Script(c.decoder.writeScript, c.outputSize) + "exit " + std::to_string(c.exitCode) + "\n");
 
   EXPECT_EQ(c.decoder.step(job_, ctx_), c.expected);
-  EXPECT_EQ(Exists(tmp_), c.expected == kOk);
+  ExpectPrivateWav();
+  EXPECT_EQ(Exists(job_.sourcePath), c.expected == kOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, DecoderExitTest, ::testing::ValuesIn(kExitCases),
@@ -191,7 +195,7 @@ TEST_F(DecoderTest, ToolThatCannotStartGivesItsCodeAndLeavesNoFile) {
   for (const NotStartedCase& c : kNotStartedCases) {
     MakeSource(c.decoder.extension, 100);
     EXPECT_EQ(c.decoder.step(job_, ctx_), c.expected) << c.decoder.name;
-    EXPECT_EQ(job_.sourcePath, tmp_) << c.decoder.name;
+    ExpectPrivateWav();
     EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{}) << c.decoder.name;
   }
 }
@@ -213,16 +217,17 @@ TEST_F(DecoderTest, SourceThatCannotBeOpenedChangesNothing) {
 TEST_F(DecoderTest, OggDecodesACopyOfTheSourceAndRemovesIt) {
   MakeSource("ogg", 0);
   test::WriteFile(source_, "OggS and pages");
-  Install("oggdec.exe", Script("copy $2 <D>/seen.ogg\nwrite <D>/oggout/Song1.tmp.wav 100\n", 0));
+  Install("oggdec.exe", Script("copy $2 <D>/seen.ogg\nwrite $BASE2.wav 100\n", 0));
 
   EXPECT_EQ(DecodeOgg(job_, ctx_), kOk);
   EXPECT_EQ(ReadFile(dir_ / "seen.ogg"), "OggS and pages");
-  EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{"Song1.tmp.wav"});
+  EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{FileNamePart(job_.sourcePath)});
+  ExpectPrivateWav();
 }
 
 TEST_F(DecoderTest, OggCopyIsRemovedWhenDecodingFails) {
   MakeSource("ogg", 10);
-  Install("oggdec.exe", Script("write <D>/oggout/Song1.tmp.wav 100\nexit 2\n", 0));
+  Install("oggdec.exe", Script("write $BASE2.wav 100\nexit 2\n", 0));
 
   EXPECT_EQ(DecodeOgg(job_, ctx_), 2);
   EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{});
@@ -247,7 +252,7 @@ TEST_F(DecoderTest, DtsStandardOutputBecomesTheWav) {
   Install("dtsdec.exe", Script(kDts.writeScript, 0));
 
   EXPECT_EQ(DecodeDts(job_, ctx_), kOk);
-  EXPECT_EQ(ReadFile(tmp_), stream);
+  EXPECT_EQ(ReadFile(job_.sourcePath), stream);
 }
 
 // WMA: raw samples behind a header of the (clamped) source format.
@@ -317,7 +322,7 @@ TEST_P(WmaFormatTest, HeaderDescribesTheClampedFormatAndTheBlockIsClampedToo) {
 
   EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
 
-  EXPECT_EQ(ParseHeader(ReadFile(tmp_)), c.header);
+  EXPECT_EQ(ParseHeader(ReadFile(job_.sourcePath)), c.header);
   WaveFormatBlock expected{};
   if (c.channels != 0) {
     WorkerState clamped;
@@ -339,7 +344,7 @@ TEST_F(DecoderTest, WmaHeaderCountsTheSamplesTheToolWrote) {
 
   EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
 
-  const std::string file = ReadFile(tmp_);
+  const std::string file = ReadFile(job_.sourcePath);
   ASSERT_EQ(file.size(), 1'000'044u);
   const WavHeaderFields header = ParseHeader(file);
   EXPECT_EQ(header.riffSize, 1'000'036u);
@@ -357,12 +362,12 @@ TEST_F(DecoderTest, WmaToolAppendsItsSamplesBehindTheHeaderAlreadyInTheWav) {
   EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
 
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0].stdoutFile, tmp_);
+  EXPECT_EQ(started_[0].stdoutFile, job_.sourcePath);
   EXPECT_TRUE(started_[0].appendStdout);
   const std::string seen = ReadFile(dir_ / "seen");
   ASSERT_EQ(seen.size(), 44u);
   EXPECT_EQ(ParseHeader(seen).dataSize, 0u);
-  const std::string file = ReadFile(tmp_);
+  const std::string file = ReadFile(job_.sourcePath);
   ASSERT_EQ(file.size(), 300'044u);
   EXPECT_EQ(ParseHeader(file).dataSize, 300'000u);
 }
@@ -377,7 +382,7 @@ TEST_F(DecoderTest, WmaHeaderIsWrittenOnceAndCountsAnOddNumberOfSamples) {
 
   EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
 
-  const std::string file = ReadFile(tmp_);
+  const std::string file = ReadFile(job_.sourcePath);
   ASSERT_EQ(file.size(), 145u);
   EXPECT_EQ(ParseHeader(file), (WavHeaderFields{137, 1, 8000, 8000, 1, 8, 101}));
   EXPECT_EQ(file.find("RIFF", 1), std::string::npos);
@@ -388,18 +393,17 @@ TEST_F(DecoderTest, WmaHeaderIsWrittenOnceAndCountsAnOddNumberOfSamples) {
 TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
   MakeSource("wma", 10);
   job_.targetBase = Folder("plain") + "/Song1";
-  tmp_ = job_.targetBase + ".tmp.wav";
   test::WriteFile(dir_ / "payload", std::string(1000, 'p'));
-  Install("wmadec.exe", Script("delete " + tmp_ + "\nwrite " + tmp_ + " 5000\n" + kWma.writeScript, 0));
+  Install("wmadec.exe", Script("delete $STDOUT\nwrite $STDOUT 5000\n" + std::string(kWma.writeScript), 0));
 
   EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
-  EXPECT_FALSE(Exists(tmp_));
+  EXPECT_EQ(test::ListFolder(dir_ / "plain"), std::vector<std::string>{});
 }
 
 TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
   MakeSource("wma", 10);
   EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
-  EXPECT_FALSE(Exists(tmp_));
+  EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class EncodeJobTest : public test::ToolStepTest {
     job_.sourcePath = dir_ / "in dir/Song 1.wav";
     job_.sourceExt = "wav";
     job_.targetBase = dir_ / "out dir/Song 1";
+    job_.entryPath = job_.sourcePath;  // as the worker sets it
   }
 
   JobRecord job_;
@@ -53,16 +55,19 @@ const ExitCase kExitCases[] = {
     {"Mp3ExitZeroWithResult", kFormatMp3, 0, "lame.exe", "write $LAST 100\n", kOk, true},
     {"Mp3ExitOneIsTheResult", kFormatMp3, 0, "lame.exe", "write $LAST 100\nexit 1\n", 1, false},
     {"Mp3ExitMinusOne", kFormatMp3, 0, "lame.exe", "write $LAST 100\nexit 255\n", -1, false},
-    {"FlacExitZeroWithoutResult", kFormatFlac, 0, "flac.exe", "exit 0\n", kNoResultFile, false},
+    // The tool is given an empty file of the program's own: left as it is, it is an empty result.
+    {"FlacExitZeroWithoutResult", kFormatFlac, 0, "flac.exe", "exit 0\n", kResultEmpty, false},
     {"FaacAacExitOneIsSuccess", kFormatAac, 6, "faac.exe", "write $LAST 100\nexit 1\n", kOk, true},
     // naacenc's number 5 is below the encoders whose 1 means success.
     {"NaacencAacExitOneIsTheResult", kFormatAac, 5, "naacenc.exe", "write $LAST 100\nexit 1\n", 1, false},
     {"AacPlusMp4ExitOneIsSuccess", kFormatMp4, 14, "enc_aacplus.exe", "write $2 100\nexit 1\n", kOk, true},
     {"FaacMp4ExitTwoIsTheResult", kFormatMp4, 6, "faac.exe", "write $LAST 100\nexit 2\n", 2, false},
-    {"FaacMp4ExitZeroWithoutResult", kFormatMp4, 8, "faac.exe", "exit 0\n", kNoResultFile, false},
+    {"FaacMp4ExitZeroWithoutResult", kFormatMp4, 8, "faac.exe", "exit 0\n", kResultEmpty, false},
     // AAC results are checked like every other format.
-    {"FaacAacExitZeroWithoutResult", kFormatAac, 6, "faac.exe", "exit 0\n", kNoResultFile, false},
-    {"AacPlusAacExitOneWithoutResult", kFormatAac, 15, "enc_aacplus.exe", "exit 1\n", kNoResultFile, false},
+    {"FaacAacExitZeroWithoutResult", kFormatAac, 6, "faac.exe", "exit 0\n", kResultEmpty, false},
+    {"AacPlusAacExitOneWithoutResult", kFormatAac, 15, "enc_aacplus.exe", "exit 1\n", kResultEmpty, false},
+    // A tool that removes the file it was given leaves no result at all.
+    {"FlacRemovingItsFileLeavesNone", kFormatFlac, 0, "flac.exe", "delete $LAST\n", kNoResultFile, false},
 };
 
 class EncoderExitTest : public EncodeJobTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -78,21 +83,29 @@ TEST_P(EncoderExitTest, JudgesTheExitCodeAndTheResultFile) {
   EXPECT_EQ(EncodeJob(job_, ctx_), c.expected);
 
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(Exists(job_.outputPath), c.resultRemains) << job_.outputPath;
+  // The result is written under a private name; the worker gives it its name once it is checked.
+  EXPECT_EQ(Exists(WrittenResult(job_)) && !job_.stagedPath.empty(), c.resultRemains) << WrittenResult(job_);
+  EXPECT_FALSE(Exists(job_.outputPath)) << job_.outputPath;
   EXPECT_EQ(FolderPart(job_.outputPath), dir_ / "out dir/");
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir").size(), c.resultRemains ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EncoderExitTest, ::testing::ValuesIn(kExitCases),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
-TEST_F(EncodeJobTest, OldResultIsDeletedBeforeTheEncoderRuns) {
+TEST_F(EncodeJobTest, AnEarlierResultKeepsItsBytesWhateverTheEncoderDoes) {
   WriteFile(dir_ / "out dir/Song 1.flac", "an earlier result");
   job_.formatId = kFormatFlac;
   job_.flacLevel = 5;
-  Install("flac.exe", "exit 0\n");
-
-  EXPECT_EQ(EncodeJob(job_, ctx_), kNoResultFile);
-  EXPECT_FALSE(Exists(dir_ / "out dir/Song 1.flac"));
+  for (const char* script :
+       {"exit 0\n", "write $LAST 4096\nexit 2\n", "write $LAST 4096\nsignal 9\n", "write $LAST 4096\n"}) {
+    Install("flac.exe", script);
+    EncodeJob(job_, ctx_);
+    EXPECT_EQ(ReadFile(dir_ / "out dir/Song 1.flac"), "an earlier result") << script;
+    if (!job_.stagedPath.empty()) std::filesystem::remove(job_.stagedPath);
+    job_.stagedPath.clear();
+  }
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.flac"});
 }
 
 struct NotStartedCase {
@@ -172,15 +185,45 @@ TEST_F(EncodeJobTest, ItunesResultIsTheStepsResultAndNothingStarts) {
 
 // WAV output runs no tool: the input is moved to the result name.
 
-TEST_F(EncodeJobTest, WavMoveReplacesAnOldFileInOneStep) {
+// The user's WAV is linked under a private name beside the result; the worker renames it over the
+// result's name and only then lets the source go. An old file stays whole until that rename.
+TEST_F(EncodeJobTest, WavMoveStagesTheSourcesBytesAndKeepsTheOldFile) {
   WriteFile(dir_ / "out dir/Song 1.wav", "old");
   job_.formatId = kFormatWav;
 
   EXPECT_EQ(EncodeJob(job_, ctx_), kOk);
   EXPECT_EQ(job_.outputPath, dir_ / "out dir/Song 1.wav");
-  EXPECT_EQ(ReadFile(job_.outputPath), "RIFF samples");
-  EXPECT_FALSE(Exists(dir_ / "in dir/Song 1.wav"));
+  EXPECT_EQ(test::MaskPrivateNames(FileNamePart(job_.stagedPath)), "<P>.wav");
+  EXPECT_EQ(ReadFile(job_.stagedPath), "RIFF samples");
+  EXPECT_TRUE(job_.moveSource);
+  EXPECT_EQ(ReadFile(job_.outputPath), "old");
+  EXPECT_EQ(ReadFile(dir_ / "in dir/Song 1.wav"), "RIFF samples");
   EXPECT_TRUE(started_.empty());
+}
+
+// A WAV of the job's own (a decoder's, a copy) is moved there; a link's bytes are copied, and
+// its target is not the source to go.
+TEST_F(EncodeJobTest, WavMoveOfATemporaryMovesItAndOfALinkCopiesItsTarget) {
+  job_.formatId = kFormatWav;
+  WriteFile(dir_ / "out dir/decoded.wav", "decoded");
+  job_.sourcePath = dir_ / "out dir/decoded.wav";
+  EXPECT_EQ(EncodeJob(job_, ctx_), kOk);
+  EXPECT_FALSE(job_.moveSource);
+  EXPECT_FALSE(Exists(dir_ / "out dir/decoded.wav"));
+  EXPECT_EQ(ReadFile(job_.stagedPath), "decoded");
+  std::filesystem::remove(job_.stagedPath);
+
+  std::filesystem::create_symlink("Song 1.wav", dir_ / "in dir/link.wav");
+  job_ = JobRecord{};
+  job_.formatId = kFormatWav;
+  job_.sourcePath = job_.entryPath = dir_ / "in dir/link.wav";
+  job_.targetBase = dir_ / "out dir/link";
+  EXPECT_EQ(EncodeJob(job_, ctx_), kOk);
+  EXPECT_FALSE(job_.moveSource);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(job_.stagedPath)));
+  EXPECT_EQ(ReadFile(job_.stagedPath), "RIFF samples");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "in dir/link.wav"));
+  EXPECT_EQ(ReadFile(dir_ / "in dir/Song 1.wav"), "RIFF samples");
 }
 
 TEST_F(EncodeJobTest, WavOntoItselfStaysWhereItIs) {
@@ -247,7 +290,7 @@ class SamePathTest : public EncodeJobTest, public ::testing::WithParamInterface<
   }
 
   // Runs the encoder with this script; returns the result and checks that the tool was given a
-  // temporary name beside the source in place of the source's own name, and nothing else changed.
+  // private name beside the source in place of the source's own name, and nothing else changed.
   int EncodeWith(const std::string& script) {
     Install(GetParam().tool, script);
     const int result = EncodeJob(job_, ctx_);
@@ -261,16 +304,13 @@ class SamePathTest : public EncodeJobTest, public ::testing::WithParamInterface<
       for (const std::string& arg : args)
         if (FolderPart(arg) == dir_ / "music/" && arg != job_.sourcePath) written = arg;
       EXPECT_NE(written, source_);
-      EXPECT_EQ(FileNamePart(written).front(), '.');
-      EXPECT_EQ(ExtensionOf(FileNamePart(written)), GetParam().extension);
-      std::string line = started_[0].commandLine;
-      line.replace(line.find(Quoted(written)), Quoted(written).size(), Quoted(source_));
-      EXPECT_EQ(line, reference_);
+      EXPECT_EQ(test::MaskPrivateNames(FileNamePart(written)), "<P>." + std::string(GetParam().extension));
+      EXPECT_EQ(test::MaskPrivateNames(started_[0].commandLine), test::MaskPrivateNames(reference_));
     }
     return result;
   }
 
-  // Only the source (or its replacement) and the decoded WAV are left in the folder.
+  // Only the source and the decoded WAV are left in the folder.
   void ExpectNoTemporaryLeft() {
     std::vector<std::string> expected{FileNamePart(source_), "Song 1.tmp.wav"};
     std::sort(expected.begin(), expected.end());
@@ -281,10 +321,13 @@ class SamePathTest : public EncodeJobTest, public ::testing::WithParamInterface<
   std::string reference_;
 };
 
-TEST_P(SamePathTest, CompleteResultReplacesTheSource) {
+// The source stays as it is here: the worker renames the result over it once it is tagged and
+// checked.
+TEST_P(SamePathTest, CompleteResultIsWrittenBesideTheSource) {
   EXPECT_EQ(EncodeWith("write " + std::string(GetParam().targetArg) + " 100\n"), kOk);
-  EXPECT_EQ(ReadFile(source_), std::string(100, 'x'));
-  ExpectNoTemporaryLeft();
+  EXPECT_EQ(ReadFile(source_), "the user's original");
+  EXPECT_EQ(FolderPart(job_.stagedPath), dir_ / "music/");
+  EXPECT_EQ(ReadFile(job_.stagedPath), std::string(100, 'x'));
 }
 
 TEST_P(SamePathTest, FailedEncoderLeavesTheSourceUntouched) {
@@ -294,7 +337,7 @@ TEST_P(SamePathTest, FailedEncoderLeavesTheSourceUntouched) {
 }
 
 TEST_P(SamePathTest, MissingResultLeavesTheSourceUntouched) {
-  // The temporary name is the program's own empty file before the tool runs: left empty, it is
+  // The private name is the program's own empty file before the tool runs: left empty, it is
   // an empty result.
   EXPECT_EQ(EncodeWith("exit 0\n"), kResultEmpty);
   EXPECT_EQ(ReadFile(source_), "the user's original");
@@ -317,12 +360,40 @@ TEST_F(EncodeJobTest, NeroAacResultIsExtractedFromItsMp4) {
   EXPECT_EQ(EncodeJob(job_, ctx_), kOk);
 
   EXPECT_EQ(job_.outputPath, dir_ / "out dir/Song 1.aac");
-  EXPECT_EQ(ReadFile(job_.outputPath).size(), 200u);
-  EXPECT_FALSE(Exists(dir_ / "out dir/Song 1.tmp.mp4"));
+  EXPECT_EQ(ReadFile(job_.stagedPath).size(), 200u);
+  // The intermediate MP4 is gone; only the staged result is left.
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{FileNamePart(job_.stagedPath)});
   const auto runs = Runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].name, "neroAacEnc.exe");
   EXPECT_EQ(runs[1].name, "faad.exe");
+}
+
+// An AAC source beside its own AAC result: Nero and faad write private names only, and the source
+// stays whole whatever they do (the worker renames the checked result over it).
+TEST_F(EncodeJobTest, NeroAacBesideItsAacSourceWritesOnlyPrivateNames) {
+  const std::string source = dir_ / "out dir/Song 1.aac";
+  job_.formatId = kFormatAac;
+  job_.aacEncoderId = 11;
+  job_.bitrateMode = kModeCbr;
+  job_.neroBitrate = 128000;
+  job_.sourceExt = "aac";
+  Install("neroAacEnc.exe", "write $LAST 100\n");
+  for (const auto& [script, expected] :
+       {std::pair<const char*, int>{"write $2 300\n", kOk}, {"write $2 300\nexit 4\n", 4}}) {
+    test::WriteFile(source, "the user's original");
+    Install("faad.exe", script);
+    EXPECT_EQ(EncodeJob(job_, ctx_), expected) << script;
+    EXPECT_EQ(job_.outputPath, source);
+    EXPECT_EQ(ReadFile(source), "the user's original");
+    const auto runs = Runs();
+    EXPECT_NE(runs.back().args.at(1), source);
+    if (expected == kOk) EXPECT_EQ(ReadFile(job_.stagedPath), std::string(300, 'x'));
+    // What is left under a private name is the worker's to remove.
+    if (!job_.stagedPath.empty()) std::filesystem::remove(job_.stagedPath);
+    job_.stagedPath.clear();
+    EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.aac"}) << script;
+  }
 }
 
 TEST_F(EncodeJobTest, OnlyNeroNumbersHaveTheirAacResultExtracted) {
@@ -375,7 +446,7 @@ TEST_F(EncodeJobTest, NeroMp4WithoutItsFileIsNoResult) {
   job_.bitrateMode = kModeCbr;
   job_.neroBitrate = 64000;
   Install("neroAacEnc.exe", "exit 0\n");
-  EXPECT_EQ(EncodeJob(job_, ctx_), kNoResultFile);
+  EXPECT_EQ(EncodeJob(job_, ctx_), kResultEmpty);
 }
 
 TEST_F(EncodeJobTest, NeroMp4ResultIsKeptAsItIs) {

@@ -72,33 +72,5 @@ TEST_F(ExtractAdtsTest, TooSmallMp4IsADecodeError) {
   ExpectMp4GoneAndPathsSet();
 }
 
-// An AAC source beside its own AAC result: faad writes beside it and replaces it only on success.
-class ExtractOverSourceTest : public ExtractAdtsTest {
- protected:
-  ExtractOverSourceTest() {
-    source_ = dir_ / "out dir/Song 1.aac";
-    test::WriteFile(source_, "the user's original");
-    job_.sourceExt = "aac";
-  }
-  std::string source_;
-};
-
-TEST_F(ExtractOverSourceTest, CompleteResultReplacesTheSource) {
-  Install("faad.exe", "write $2 300\n");
-  EXPECT_EQ(ExtractAdts(job_, ctx_), kOk);
-  EXPECT_EQ(ReadFile(source_), std::string(300, 'x'));
-  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.aac"});
-  const auto runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_NE(runs[0].args.at(1), source_);
-}
-
-TEST_F(ExtractOverSourceTest, FailureLeavesTheSourceUntouched) {
-  Install("faad.exe", "write $2 300\nexit 4\n");
-  EXPECT_EQ(ExtractAdts(job_, ctx_), 4);
-  EXPECT_EQ(ReadFile(source_), "the user's original");
-  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), std::vector<std::string>{"Song 1.aac"});
-}
-
 }  // namespace
 }  // namespace tavrix

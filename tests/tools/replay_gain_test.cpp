@@ -1,5 +1,8 @@
-// wavegain runs in the WAV's own folder; its "wavegain.tmp" there is removed after it.
+// wavegain runs in a private folder inside the WAV's own folder; its "wavegain.tmp" goes with that
+// folder, and a user's "wavegain.tmp" beside the WAV is never touched.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
@@ -24,23 +27,12 @@ class ReplayGainTest : public test::ToolStepTest {
   JobRecord job_;
 };
 
-TEST_F(ReplayGainTest, RunsInTheWavsFolderAndRemovesItsTemporaryFile) {
-  Install("wavegain.exe", "touchcwd wavegain.tmp\n");
-
-  EXPECT_EQ(ApplyReplayGain(job_, ctx_), kOk);
-
-  const auto runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].workingFolder, dir_ / "out dir");
-  EXPECT_FALSE(Exists(dir_ / "out dir/wavegain.tmp"));
-  EXPECT_TRUE(Exists(dir_ / "wavegain.tmp"));
-  EXPECT_TRUE(Exists(job_.sourcePath));
-}
-
 TEST_F(ReplayGainTest, ExitCodeIsTheResultAndTheTemporaryFileGoesAllTheSame) {
   Install("wavegain.exe", "touchcwd wavegain.tmp\nexit 3\n");
   EXPECT_EQ(ApplyReplayGain(job_, ctx_), 3);
-  EXPECT_FALSE(Exists(dir_ / "out dir/wavegain.tmp"));
+  EXPECT_EQ(test::MaskPrivateNames(Runs().at(0).workingFolder), dir_ / "out dir/<P>");
+  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), (std::vector<std::string>{"Song 1.tmp.wav", "wavegain.tmp"}));
+  EXPECT_EQ(test::ReadFile(dir_ / "out dir/wavegain.tmp"), "stale");
 }
 
 TEST_F(ReplayGainTest, WavegainThatCannotStart) {
@@ -48,23 +40,28 @@ TEST_F(ReplayGainTest, WavegainThatCannotStart) {
   EXPECT_TRUE(Runs().empty());
 }
 
-// Beside other workers, wavegain gets a folder of its own inside the WAV's folder (the same file
-// system), so two of them never share "wavegain.tmp"; the folder goes afterwards.
-TEST_F(ReplayGainTest, AWorkerBesideOthersRunsItInAPrivateFolderBesideTheWav) {
-  state_.ownFolders = true;
-  Install("wavegain.exe", "touchcwd wavegain.tmp\nappend $CWD/left by the tool x\n");
+// wavegain gets a folder of its own inside the WAV's folder (the same file system), so it never
+// meets another "wavegain.tmp" (a user's, another worker's); the folder goes afterwards.
+TEST_F(ReplayGainTest, RunsInAPrivateFolderBesideTheWav) {
+  for (bool ownFolders : {false, true}) {
+    state_.ownFolders = ownFolders;
+    Install("wavegain.exe", "touchcwd wavegain.tmp\nappend $CWD/left by the tool x\n");
 
-  EXPECT_EQ(ApplyReplayGain(job_, ctx_), kOk);
+    EXPECT_EQ(ApplyReplayGain(job_, ctx_), kOk);
 
-  const auto runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
-  const std::string folder = runs[0].workingFolder;
-  EXPECT_EQ(FolderPart(folder), dir_ / "out dir/");
-  EXPECT_NE(FileNamePart(folder).find(".tavrix-wavegain-"), std::string::npos) << folder;
-  EXPECT_FALSE(Exists(folder));
-  EXPECT_EQ(test::ListFolder(dir_ / "out dir"), (std::vector<std::string>{"Song 1.tmp.wav", "wavegain.tmp"}));
-  EXPECT_EQ(test::ReadFile(dir_ / "out dir/wavegain.tmp"), "stale");  // not the job's: left alone
-  EXPECT_EQ(test::ReadFile(job_.sourcePath), "RIFF");
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::string folder = runs[0].workingFolder;
+    EXPECT_EQ(FolderPart(folder), dir_ / "out dir/");
+    EXPECT_EQ(test::MaskPrivateNames(FileNamePart(folder)), "<P>") << folder;
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(test::ListFolder(dir_ / "out dir"),
+              (std::vector<std::string>{"Song 1.tmp.wav", "wavegain.tmp"}));
+    EXPECT_EQ(test::ReadFile(dir_ / "out dir/wavegain.tmp"), "stale");  // not the job's: left alone
+    EXPECT_TRUE(Exists(dir_ / "wavegain.tmp"));
+    EXPECT_EQ(test::ReadFile(job_.sourcePath), "RIFF");
+    std::filesystem::remove(dir_ / "fake_tool.log");
+  }
 }
 
 TEST_F(ReplayGainTest, APrivateFolderThatCannotBeMadeIsNotStarted) {

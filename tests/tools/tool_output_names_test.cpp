@@ -1,5 +1,6 @@
-// Every name a tool is asked to write is the program's own file when the tool starts: a link
-// planted there is removed, never followed. And a result never replaces a file the user locked.
+// Every name a tool is asked to write is a private file of the program's own, made before the tool
+// starts: a link planted at a name the program used to take is left where it is, never followed.
+// And a result never replaces a file the user locked.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,7 +35,7 @@ class ToolOutputNamesTest : public test::ToolStepTest {
   JobRecord job_;
 };
 
-TEST_F(ToolOutputNamesTest, ALinkAtATemporaryNameIsRemovedAndItsTargetKept) {
+TEST_F(ToolOutputNamesTest, ALinkAtAnOldTemporaryNameIsLeftAloneAndItsTargetKept) {
   struct Case {
     const char* name;
     const char* planted;  // under the test folder
@@ -50,8 +51,7 @@ TEST_F(ToolOutputNamesTest, ALinkAtATemporaryNameIsRemovedAndItsTargetKept) {
          job.sourcePath = dir + "/in/song.flac";
          job.sourceExt = "flac";
        }},
-      {"oggdec's WAV beside its copy", "out/song.tmp.wav", "oggdec.exe", "write <D>/out/song.tmp.wav 5000\n",
-       DecodeOgg,
+      {"oggdec's WAV beside its copy", "out/song.tmp.wav", "oggdec.exe", "write $BASE2.wav 5000\n", DecodeOgg,
        [](JobRecord& job, const std::string& dir) {
          WriteFile(dir + "/in/song.ogg", "OggS pages");
          job.sourcePath = dir + "/in/song.ogg";
@@ -100,7 +100,7 @@ TEST_F(ToolOutputNamesTest, ALinkAtATemporaryNameIsRemovedAndItsTargetKept) {
     Install("faad.exe", "write $2 200\n");
     EXPECT_EQ(c.step(job_, ctx_), kOk);
     EXPECT_EQ(ReadFile(dir_ / "precious"), "the user's precious file");
-    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / c.planted));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / c.planted));
   }
 }
 

@@ -1,5 +1,5 @@
-// The check before a source is deleted: the result, decoded back by the program's own decoder,
-// must last as long as the audio the encoder was given, within its encoder's padding.
+// The check before a result takes its name: the result, decoded back by the program's own
+// decoder, must last as long as the audio the encoder was given, within its encoder's padding.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,7 +66,9 @@ TEST_F(VerifyResultTest, TheDecodedLengthMustMatchWithinTheEncodersPadding) {
     if (c.decoder != nullptr) Install(c.decoder, "copy " + (dir_ / "decoded.wav") + " $LAST\n");
     job_.outputPath = dir_ / ("out/" + std::string(c.result));
     WriteFile(job_.outputPath, std::string(c.result).ends_with(".wav") ? Wav(c.decodedFrames) : "encoded");
-    EXPECT_EQ(VerifyResult(job_, c.given, ctx_), c.expected);
+    job_.givenFrames = c.given ? c.given->frames : 0;
+    job_.givenRate = c.given ? c.given->rate : 0;
+    EXPECT_EQ(VerifyResult(job_, ctx_), c.expected);
     EXPECT_EQ(test::ListFolder(dir_ / "out"), std::vector<std::string>{c.result});  // the decoded copy went
     std::filesystem::remove(job_.outputPath);
   }
