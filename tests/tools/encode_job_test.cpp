@@ -388,7 +388,9 @@ TEST_F(EncodeJobTest, NeroAacBesideItsAacSourceWritesOnlyPrivateNames) {
     EXPECT_EQ(ReadFile(source), "the user's original");
     const auto runs = Runs();
     EXPECT_NE(runs.back().args.at(1), source);
-    if (expected == kOk) EXPECT_EQ(ReadFile(job_.stagedPath), std::string(300, 'x'));
+    if (expected == kOk) {
+      EXPECT_EQ(ReadFile(job_.stagedPath), std::string(300, 'x'));
+    }
     // What is left under a private name is the worker's to remove.
     if (!job_.stagedPath.empty()) std::filesystem::remove(job_.stagedPath);
     job_.stagedPath.clear();
