@@ -14,6 +14,7 @@
 
 #include "app/NameOrder.h"
 #include "platform/Paths.h"
+#include "platform/PrivateNames.h"
 
 namespace tavrix {
 namespace {
@@ -79,6 +80,9 @@ void Scan(int folderFd, const std::string& folder, bool recurse,
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) return;
   for (const std::string& name : *names) {
+    // The program's own staged results and temporaries (a killed run's leftovers among them) are
+    // never sources.
+    if (IsPrivateName(name)) continue;
     const std::string path = PathAppend(folder, name);
     struct stat st;
     if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {

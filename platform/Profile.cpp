@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/Paths.h"
 
@@ -109,6 +110,22 @@ std::string FolderOf(const std::string& path) {
 
 // Creates the sibling temporary file without following a link left in its place. A regular file
 // of that name can only be the leftover of a crashed save of this process id.
+// The file a path names once its symbolic links are followed (the path itself when it is none);
+// nothing for a loop of links.
+std::optional<std::string> LinkTarget(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) return std::nullopt;
+    link.resize(static_cast<std::size_t>(n));
+    path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + "/" + link;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
 int CreateTemporary(const std::string& tempPath) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -291,19 +308,30 @@ std::string ProfileFile::Text() const {
 
 bool ProfileFile::Save() const {
   if (unreadable_ || path_.empty()) return false;
-  const std::string tempPath = path_ + ".tmp" + std::to_string(::getpid());
+  // A linked settings file is written through to the file it names, in that file's folder.
+  const std::optional<std::string> target = LinkTarget(path_);
+  if (!target) return false;
+  // A file the user cannot write is not replaced.
+  struct stat old {};
+  const bool exists = ::stat(target->c_str(), &old) == 0;
+  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)) {
+    errno = EACCES;
+    return false;
+  }
+  const std::string tempPath = *target + ".tmp" + std::to_string(::getpid());
   int fd = CreateTemporary(tempPath);
   if (fd < 0) return false;
   // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  if (::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  if (exists && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   bool written = WriteAll(fd, Text()) && ::fsync(fd) == 0;
   written = ::close(fd) == 0 && written;
-  if (!written || ::rename(tempPath.c_str(), path_.c_str()) != 0) {
+  if (!written || ::rename(tempPath.c_str(), target->c_str()) != 0) {
+    const int error = errno;
     ::unlink(tempPath.c_str());
+    errno = error;
     return false;
   }
-  int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = ::open(FolderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

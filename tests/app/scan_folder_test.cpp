@@ -37,6 +37,17 @@ TEST(ScanFolderTest, TakesOnlyAcceptedExtensionsWithoutRegardToCase) {
             Sorted({dir / ".hidden.ogg", dir / "a.mp3", dir / "b.FLAC", dir / "d.wav", dir / "f.Wv"}));
 }
 
+// A killed run's staged results and temporaries, and a live run's, carry the private prefix: they
+// are never taken as sources, nor is a private folder entered.
+TEST(ScanFolderTest, ThePrivateNamesOfARunAreNeverSources) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / ".tavrix-123-wavegain-Ab12Cd");
+  for (const char* name : {".tavrix-123-0a1b2c3d4.wav", ".tavrix-99999-ffff00001.mp3",
+                           ".tavrix-123-wavegain-Ab12Cd/x.wav", "song.tmp.wav", ".tavrix.wav"})
+    WriteFile(dir / name, "x");
+  EXPECT_EQ(Sorted(Scan(dir.path(), true)), Sorted({dir / "song.tmp.wav", dir / ".tavrix.wav"}));
+}
+
 TEST(ScanFolderTest, EveryListedExtensionIsTaken) {
   TempDir dir;
   for (std::string_view ext : kScanExtensions) WriteFile(dir / ("f." + std::string(ext)), "x");

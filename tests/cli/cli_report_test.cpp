@@ -2,6 +2,7 @@
 // reason for a drop without a job, a settings file it cannot write, tool output and odd names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,31 @@ TEST_F(CliReportTest, SaveThatCannotWriteTheSettingsFileSaysWhyAndEndsWithStatus
       << r.err;
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "tavrix.ini"));
+}
+
+// A settings file the user made read-only is not replaced: the run says why and ends with 1. A
+// linked one is written through to its target and stays a link.
+TEST_F(CliReportTest, SaveLeavesAReadOnlySettingsFileAndWritesALinkedOneThrough) {
+  Flac(kFlacWrites);
+  const std::string kept = "[Options]\nType=3\nGain=2\n";
+  WriteFile(dir / "tavrix.ini", kept);
+  ASSERT_EQ(chmod((dir / "tavrix.ini").c_str(), 0444), 0);
+  test::CliResult r = RunTavrixCli(dir.path(), {"--save", "--set", "Gain=-4", Source("a.wav")});
+  EXPECT_EQ(r.out, "a.wav\na.wav [Ok]\n");
+  EXPECT_NE(r.err.find("tavrix-cli: ./tavrix.ini is read-only: the settings were not saved"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), kept);
+
+  std::filesystem::remove(dir / "tavrix.ini");
+  std::filesystem::create_directories(dir / "conf");
+  WriteFile(dir / "conf/real.ini", kept);
+  std::filesystem::create_symlink("conf/real.ini", dir / "tavrix.ini");
+  r = RunTavrixCli(dir.path(), {"--save", "--set", "Gain=-4", Source("b.wav")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "tavrix.ini"));
+  EXPECT_NE(test::ReadFile(dir / "conf/real.ini").find("Gain=-4"), std::string::npos);
+  EXPECT_EQ(test::ListFolder(dir / "conf"), std::vector<std::string>{"real.ini"});
 }
 
 TEST_F(CliReportTest, ANameWithControlCharactersIsPrintedEscapedOnOneLine) {

@@ -1,6 +1,8 @@
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -350,17 +352,42 @@ TEST_F(ProfileTest, FolderInPlaceOfTheFileIsNeverReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
-TEST_F(ProfileTest, SymlinkIsReplacedByRegularFileNotWrittenThrough) {
-  const std::string target = dir / "elsewhere.ini";
+// A linked settings file is written through to its target, through a temporary file in the
+// target's folder; the link stays a link. Relative links and chains of them are followed too.
+TEST_F(ProfileTest, SymlinkIsWrittenThroughToItsTarget) {
+  std::filesystem::create_directories(dir / "real");
+  const std::string target = dir / "real/elsewhere.ini";
   WriteFile(target, "[Options]\nType=1\n");
-  std::filesystem::create_symlink(target, ini);
+  std::filesystem::create_symlink("real/middle.ini", ini);
+  std::filesystem::create_symlink("elsewhere.ini", dir / "real/middle.ini");
   ProfileFile profile(ini);
   EXPECT_EQ(profile.GetInt("Options", "Type", 0), 1);
   ASSERT_TRUE(profile.WriteInt("Options", "Type", 2));
   ASSERT_TRUE(profile.Save());
-  EXPECT_FALSE(std::filesystem::is_symlink(ini));
-  EXPECT_EQ(ReadFile(ini), "[Options]\nType=2\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(ini));
+  EXPECT_EQ(std::filesystem::read_symlink(ini), "real/middle.ini");
+  EXPECT_EQ(ReadFile(target), "[Options]\nType=2\n");
+  EXPECT_EQ(test::ListFolder(dir / "real"), (std::vector<std::string>{"elsewhere.ini", "middle.ini"}));
+}
+
+// A settings file the user cannot write is left as it is, linked or not, with EACCES.
+TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced) {
+  const std::string target = dir / "locked.ini";
+  for (const std::string& path : {ini, target}) {
+    WriteFile(path, "[Options]\nType=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  }
+  std::filesystem::create_symlink(target, dir / "linked.ini");
+  for (const std::string& path : {ini, dir / "linked.ini"}) {
+    ProfileFile profile(path);
+    ASSERT_TRUE(profile.WriteInt("Options", "Type", 2));
+    errno = 0;
+    EXPECT_FALSE(profile.Save()) << path;
+    EXPECT_EQ(errno, EACCES) << path;
+  }
+  EXPECT_EQ(ReadFile(ini), "[Options]\nType=1\n");
   EXPECT_EQ(ReadFile(target), "[Options]\nType=1\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked.ini"));
 }
 
 TEST_F(ProfileTest, SaveKeepsPermissions) {
