@@ -183,10 +183,11 @@ int RunCli(const std::vector<std::string>& args) {
   if (ending != Ending::Refused) report.PrintSummary();
   if (const int error = app.optionsFile().saveError(); error != 0) {
     // A settings file the user made read-only is left as it is.
-    PrintLine(stderr, error == EACCES ? "tavrix-cli: " + app.optionsFile().path() +
-                                            " is read-only: the settings were not saved, the file is left as it was"
-                                      : "tavrix-cli: cannot write " + app.optionsFile().path() + ": " +
-                                            std::strerror(error));
+    PrintLine(stderr,
+              error == EACCES
+                  ? "tavrix-cli: " + app.optionsFile().path() +
+                        " is read-only: the settings were not saved, the file is left as it was"
+                  : "tavrix-cli: cannot write " + app.optionsFile().path() + ": " + std::strerror(error));
     if (ending == Ending::Finished) return kCliSomeFailed;
   }
   switch (ending) {

@@ -314,7 +314,8 @@ bool ProfileFile::Save() const {
   // A file the user cannot write is not replaced.
   struct stat old {};
   const bool exists = ::stat(target->c_str(), &old) == 0;
-  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)) {
+  if (exists &&
+      ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)) {
     errno = EACCES;
     return false;
   }

@@ -140,6 +140,7 @@ struct FaultRow {
   std::map<std::string, std::string> gone;  // path -> kDeleted, kReplaced or where it was moved
   std::set<std::string> created;
   std::map<std::string, double> okLengths = {};  // each "[Ok]" result read back as WAV: its seconds
+  std::string errHas = {};                       // a text standard error holds
 };
 
 void Put(const TempDir& dir, const std::string& relative, const std::string& bytes) {
@@ -269,6 +270,131 @@ std::vector<FaultRow> FaultRows() {
        1,
        {{"music/tone.flac", kReplaced}},
        {}},
+      {"a re-conversion whose encoder fails keeps the earlier result",
+       "Type=5\n",
+       {{"lame.exe", "write $LAST 4096\nexit 1\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/x.wav", Wav(8000));
+         Put(d, "music/x.mp3", "the earlier good result");
+       },
+       {"--delete-source", "music/x.wav"},
+       {"x.wav", Result("x.wav", 1)},
+       1,
+       {},
+       {}},
+      {"a re-conversion whose encoder is killed keeps the earlier result",
+       "Type=5\n",
+       {{"lame.exe", "write $LAST 4096\nsignal 9\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/x.wav", Wav(8000));
+         Put(d, "music/x.mp3", "the earlier good result");
+       },
+       {"music/x.wav"},
+       {"x.wav", Result("x.wav", -9)},
+       1,
+       {},
+       {}},
+      {"a result that decodes short keeps the earlier result",
+       "Type=5\n",
+       {{"lame.exe", "copy $CWD/half.wav $LAST\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/x.wav", Wav(16000));
+         Put(d, "half.wav", Wav(8000));
+         Put(d, "music/x.mp3", "the earlier good result");
+       },
+       {"music/x.wav"},
+       {"x.wav", Result("x.wav", kResultNotVerified)},
+       1,
+       {},
+       {}},
+      {"files named like temporaries beside the sources, one of them dropped too",
+       "Type=5\n",
+       {{"lame.exe", kLameCopies}, {"flac.exe", kCopies}, {"oggdec.exe", "copy $2 $BASE2.wav\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/song.flac", Wav(8000));
+         Put(d, "music/song.tmp.wav", Wav(4000));
+         Put(d, "music/other.ogg", Wav(8000));
+         Put(d, "music/other.tmp.ogg", "the user's other.tmp.ogg");
+         Put(d, "music/other.tmp.wav", "the user's other.tmp.wav");
+       },
+       {"music/song.flac", "music/song.tmp.wav", "music/other.ogg"},
+       {"song.flac", "song.tmp.wav", "other.ogg", "song.flac [Ok]", "song.tmp.wav [Ok]", "other.ogg [Ok]"},
+       0,
+       {},
+       {"music/song.mp3", "music/song.tmp.mp3", "music/other.mp3"}},
+      {"tags that cannot be carried: no result, the source kept",
+       "Type=5\n",
+       {{"lame.exe", kLameCopies}, {"flac.exe", kCopies}, {"tag.exe", "exit 2\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/a.flac", Wav(8000));
+         Put(d, "music/a.mp3", "the earlier good result");
+       },
+       {"--delete-source", "music/a.flac"},
+       {"a.flac", Result("a.flac", kTagsNotCarried)},
+       1,
+       {},
+       {}},
+      {"an in-place FLAC whose tags cannot be carried keeps the source as it was",
+       "Type=3\n",
+       {{"flac.exe", kCopies}, {"tag.exe", "exit 2\n"}},
+       [](const TempDir& d) { Put(d, "music/a.flac", Wav(8000)); },
+       {"music/a.flac"},
+       {"a.flac", Result("a.flac", kTagsNotCarried)},
+       1,
+       {},
+       {}},
+      {"an in-place FLAC with its tags carried replaces the source",
+       "Type=3\n",
+       {{"flac.exe", "copy $3 $LAST\nappend $LAST\n"}, {"tag.exe", "exit 0\n"}},
+       [](const TempDir& d) { Put(d, "music/a.flac", Wav(8000)); },
+       {"music/a.flac"},
+       {"a.flac", "a.flac [Ok]"},
+       0,
+       {{"music/a.flac", kReplaced}},
+       {}},
+      {"a source replaced while it is converted is not deleted",
+       "Type=4\n",
+       {{"twolame.exe", "copy $PREV $LAST\ndelete $PREV\ncopy $CWD/other.wav $PREV\n"},
+        {"besweet.exe", "copy $4 $6\n"}},
+       [](const TempDir& d) {
+         Put(d, "music/a.wav", Wav(8000));
+         Put(d, "other.wav", Wav(100));
+       },
+       {"--delete-source", "music/a.wav"},
+       {"a.wav", "a.wav [Ok]"},
+       0,
+       {{"music/a.wav", kReplaced}},
+       {"music/a.mp2"},
+       {{"music/a.mp2", 1.0}},
+       "is not the file that was converted"},
+      {"a WAV moved from a relative link: its bytes, the link and its target stay",
+       "Type=10\nUseSrcPath=0\nPath=out/\n",
+       {},
+       [](const TempDir& d) {
+         Put(d, "music/real.wav", Wav(8000));
+         fs::create_symlink("real.wav", d / "music/link.wav");
+         fs::create_directories(d / "out");
+       },
+       {"music/link.wav"},
+       {"link.wav", "link.wav [Ok]"},
+       0,
+       {},
+       {"out/link.wav"},
+       {{"out/link.wav", 1.0}}},
+      {"a WAV moved from a relative link with delete-source: only the link goes",
+       "Type=10\nUseSrcPath=0\nPath=out/\n",
+       {},
+       [](const TempDir& d) {
+         Put(d, "music/real.wav", Wav(8000));
+         fs::create_symlink("real.wav", d / "music/link.wav");
+         fs::create_directories(d / "out");
+       },
+       {"--delete-source", "music/link.wav"},
+       {"link.wav", "link.wav [Ok]"},
+       0,
+       {{"music/link.wav", kDeleted}},
+       {"out/link.wav"},
+       {{"out/link.wav", 1.0}}},
       {"a read-only file at the result path",
        "Type=3\n",
        {{"flac.exe", "write $LAST 4096\n"}},
@@ -373,7 +499,9 @@ TEST(CliDataSafetyTest, NoFaultCaseLosesOrAltersASourceOrAnEarlierFile) {
     EXPECT_EQ(r.status, row.status) << r.err;
     EXPECT_EQ(r.out, Lines(row.out));
     ExpectOnlyTheseChanges(before, Take(dir.path()), row.gone, row.created);
+    EXPECT_NE(r.err.find(row.errHas), std::string::npos) << r.err;
     for (const auto& [result, seconds] : row.okLengths) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / result))) << result;
       const std::optional<WavLength> length = MeasureWavAudio(dir / result);
       ASSERT_TRUE(length) << result;
       EXPECT_NEAR(length->Seconds(), seconds, 0.01) << result;

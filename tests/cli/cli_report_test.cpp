@@ -2,8 +2,8 @@
 // reason for a drop without a job, a settings file it cannot write, tool output and odd names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,7 +186,8 @@ TEST_F(CliReportTest, SaveLeavesAReadOnlySettingsFileAndWritesALinkedOneThrough)
   ASSERT_EQ(chmod((dir / "tavrix.ini").c_str(), 0444), 0);
   test::CliResult r = RunTavrixCli(dir.path(), {"--save", "--set", "Gain=-4", Source("a.wav")});
   EXPECT_EQ(r.out, "a.wav\na.wav [Ok]\n");
-  EXPECT_NE(r.err.find("tavrix-cli: ./tavrix.ini is read-only: the settings were not saved"), std::string::npos)
+  EXPECT_NE(r.err.find("tavrix-cli: ./tavrix.ini is read-only: the settings were not saved"),
+            std::string::npos)
       << r.err;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(test::ReadFile(dir / "tavrix.ini"), kept);

@@ -1,13 +1,12 @@
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -89,10 +88,10 @@ TEST_P(ProfileIntTest, ReadsLeadingSignedDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ProfileIntTest,
                          ::testing::Values(IntCase{"-5", -5}, IntCase{"12abc", 12}, IntCase{"abc", 0},
-                                           IntCase{"", 77}, IntCase{"\"\"", 77}, IntCase{"  ", 77}, IntCase{"+7", 7}, IntCase{"  42  ", 42},
-                                           IntCase{"\"15\"", 15}, IntCase{"-", 0}, IntCase{"- 3", 0},
-                                           IntCase{"007", 7}, IntCase{"3.9", 3},
-                                           IntCase{"99999999999999999999", INT_MAX},
+                                           IntCase{"", 77}, IntCase{"\"\"", 77}, IntCase{"  ", 77},
+                                           IntCase{"+7", 7}, IntCase{"  42  ", 42}, IntCase{"\"15\"", 15},
+                                           IntCase{"-", 0}, IntCase{"- 3", 0}, IntCase{"007", 7},
+                                           IntCase{"3.9", 3}, IntCase{"99999999999999999999", INT_MAX},
                                            IntCase{"-2147483648", INT_MIN},
                                            IntCase{"-99999999999999999999", INT_MIN}));
 
