@@ -222,8 +222,10 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   if (haveBlock) {
     code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
     if (code == kOk) {
-      // A killed run's staged results and temporaries in this folder go before new ones join them.
+      // A killed run's staged results and temporaries in this folder go before new ones join them
+      // (and beside the source, where a run that wrote its results there left them).
       RemoveDeadRunLeftovers(FolderPart(job->targetBase));
+      RemoveDeadRunLeftovers(FolderPart(entryPath));
       code = Route(*job);
     }
     if (code == kOk) code = FinishResult(*job, kind);

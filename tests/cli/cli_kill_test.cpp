@@ -1,0 +1,139 @@
+// tavrix-cli killed with SIGKILL at several moments of a three-worker run with the real lame: the
+// whole process group (a closed terminal) or the program alone. Afterwards every file under a
+// result's name is either the earlier result, byte for byte, or a whole MP3 (read back by
+// ffprobe); the sources keep their bytes; and the next run takes no leftover for a source and
+// removes the dead run's leftovers.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
+
+namespace tavrix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr int kSources = 9;
+constexpr double kSeconds = 20.0;  // long enough for a kill to land while lame writes
+const char* const kEarlier = "the earlier result, which must stay whole";
+
+std::optional<double> ProbedSeconds(const std::string& path) {
+  const std::string command =
+      "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  char buffer[128] = {};
+  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+  pclose(pipe);
+  if (!read) return std::nullopt;
+  char* end = nullptr;
+  const double seconds = std::strtod(buffer, &end);
+  if (end == buffer) return std::nullopt;
+  return seconds;
+}
+
+// Whether a process other than this one names `folder` on its command line (a tool still
+// running on the run's files).
+bool ToolRunsIn(const std::string& folder) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) continue;
+    std::ifstream cmdline("/proc/" + name + "/cmdline", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    if (text.find(folder) != std::string::npos) found = true;
+  }
+  closedir(proc);
+  return found;
+}
+
+void WaitForToolsToEnd(const std::string& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ToolRunsIn(folder) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+struct KillCase {
+  const char* name;
+  bool wholeGroup;
+  int afterMs;
+};
+
+class CliKillTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(CliKillTest, NoFileUnderAResultsNameIsCutAndTheNextRunTakesNoLeftover) {
+  TAVRIX_REQUIRE_TOOL("lame");
+  TAVRIX_REQUIRE_TOOL("ffprobe");
+  const KillCase& c = GetParam();
+  TempDir dir;
+  fs::create_directories(dir / "music");
+  WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=5\nUseSrcPath=1\n");
+  const std::string tone = test::ToneWav({.seconds = kSeconds});
+  std::vector<std::string> args = {"--jobs", "3"};
+  for (int i = 0; i < kSources; ++i) {
+    const std::string name = "music/t" + std::to_string(i) + ".wav";
+    WriteFile(dir / name, tone);
+    args.push_back(name);
+  }
+  // Earlier results of two of the sources.
+  for (const char* earlier : {"music/t0.mp3", "music/t4.mp3"}) WriteFile(dir / earlier, kEarlier);
+
+  {
+    test::CliProcess cli(dir.path(), args, /*ownGroup=*/true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    ASSERT_EQ(kill(c.wholeGroup ? -cli.pid() : cli.pid(), SIGKILL), 0);
+    cli.Wait();
+  }
+  WaitForToolsToEnd(dir.path());
+
+  for (int i = 0; i < kSources; ++i) {
+    const std::string stem = "music/t" + std::to_string(i);
+    EXPECT_EQ(ReadFile(dir / (stem + ".wav")), tone) << stem;
+    const std::string result = dir / (stem + ".mp3");
+    if (!fs::exists(result)) continue;
+    if (ReadFile(result) == kEarlier) continue;
+    const std::optional<double> seconds = ProbedSeconds(result);
+    ASSERT_TRUE(seconds) << result << " cannot be read";
+    EXPECT_NEAR(*seconds, kSeconds, 0.1) << result << " is cut";
+  }
+
+  // The next run, a drop of the folder: no leftover is a source, and the dead run's go.
+  WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=10\nUseSrcPath=0\nPath=out/\n");
+  fs::create_directories(dir / "out");
+  const test::CliResult next = test::RunTavrixCli(dir.path(), {"--jobs", "3", "music"});
+  EXPECT_EQ(next.out.find(".tavrix-"), std::string::npos) << next.out;
+  EXPECT_NE(next.out.find("t8.wav"), std::string::npos) << next.out;
+  EXPECT_TRUE(test::NoPrivateNames(dir / "music")) << testing::PrintToString(test::ListFolder(dir / "music"));
+  EXPECT_TRUE(test::NoPrivateNames(dir / "out")) << testing::PrintToString(test::ListFolder(dir / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CliKillTest,
+    ::testing::Values(KillCase{"GroupAtStart", true, 30}, KillCase{"GroupEarly", true, 150},
+                      KillCase{"GroupMidway", true, 400}, KillCase{"GroupLate", true, 650},
+                      KillCase{"ProgramAloneEarly", false, 150}, KillCase{"ProgramAloneMidway", false, 400},
+                      KillCase{"ProgramAloneLate", false, 650}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavrix
