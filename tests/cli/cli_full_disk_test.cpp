@@ -109,9 +109,13 @@ TEST(CliFullDiskTest, EveryFormatIntoAFullFileSystemKeepsWhatStoodThereAndCutsNo
       WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nUseSrcPath=0\nPath=" + out +
                                         "/\nType=" + std::to_string(c.type) + "\n" + c.extra);
       const test::CliResult r = test::RunTavrixCli(dir.path(), {"music/tone.wav"});
-      if (leave < 64 * 1024) EXPECT_NE(r.status, 0) << r.out;  // nothing fits
+      if (leave < 64 * 1024) {
+        EXPECT_NE(r.status, 0) << r.out;  // nothing fits
+      }
       EXPECT_EQ(ReadFile(dir / "music/tone.wav"), source);
-      if (!filler.empty()) EXPECT_EQ(ReadFile(out + "/filler"), filler);
+      if (!filler.empty()) {
+        EXPECT_EQ(ReadFile(out + "/filler"), filler);
+      }
       for (const std::string& name : test::ListFolder(out)) {
         if (name == "filler") continue;
         EXPECT_FALSE(name.starts_with(".tavrix-")) << name << " left behind";
