@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/Decoders.h"
+#include "tools/ResultLength.h"
 
 namespace tavrix {
 namespace {
@@ -65,6 +66,12 @@ int VerifyResult(const JobRecord& job, StepContext& ctx) {
   const ResultDecoder* row = DecoderFor(ExtensionOf(FileNamePart(job.outputPath)));
   if (row == nullptr) return unknown;
   const WavLength given{job.givenFrames, job.givenRate};
+  // Where the result's own frames tell its length no decoder runs; a result longer than its input
+  // by the encoder's padding and a frame is no loss, so only a shortfall counts there.
+  if (const std::optional<WavLength> read = ReadResultLength(WrittenResult(job), row->extension)) {
+    if (read->frames == 0) return kResultNotVerified;
+    return given.Seconds() - read->Seconds() <= row->paddingSeconds + kRounding ? kOk : kResultNotVerified;
+  }
   const std::optional<WavLength> decoded = DecodedLength(*row, job, ctx);
   if (!decoded || decoded->frames == 0) return kResultNotVerified;
   const double difference = std::fabs(decoded->Seconds() - given.Seconds());

@@ -4,6 +4,7 @@
 // ffprobe); the sources keep their bytes; and the next run takes no leftover for a source and
 // removes the dead run's leftovers.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,8 +60,14 @@ bool ToolRunsIn(const std::string& folder) {
   while (const dirent* entry = readdir(proc)) {
     const std::string name = entry->d_name;
     if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) continue;
-    std::ifstream cmdline("/proc/" + name + "/cmdline", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    // Read with plain calls: the process may end while it is read.
+    std::string text;
+    const int fd = open(("/proc/" + name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
     if (text.find(folder) != std::string::npos) found = true;
   }
   closedir(proc);
@@ -78,6 +85,10 @@ struct KillCase {
   bool wholeGroup;
   int afterMs;
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CliKillTest : public ::testing::TestWithParam<KillCase> {};
 
