@@ -1,8 +1,10 @@
 // Writing the captured tags into a finished result, with fake taggers in the current folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
+#include "engine/ResultCodes.h"
 #include "tags/ExchangeFiles.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
@@ -95,6 +97,49 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
 
 INSTANTIATE_TEST_SUITE_P(Results, WriteResultTagsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tags that could not be carried are the job's failure: a tagger that does not start or fails, a
+// listing that is not there for tg or a WMA result. A listing that lacks a field writes nothing,
+// as before, and is no failure.
+TEST_F(TaggerFixture, TagsThatCannotBeCarriedAreAFailure) {
+  struct Case {
+    const char* name;
+    const char* resultName;
+    const char* listing;       // nullptr: none
+    const char* taggerScript;  // nullptr: no tagger installed
+    int expected;
+  };
+  const Case cases[] = {
+      {"tag.exe carries them", "r.flac", nullptr, "exit 0\n", 0},
+      {"tag.exe fails", "r.flac", nullptr, "exit 3\n", 3},
+      {"tag.exe is missing", "r.flac", nullptr, nullptr, kTagsNotCarried},
+      {"tg.exe carries them", "r.m4a", kAllSeven, "exit 0\n", 0},
+      {"tg.exe fails", "r.m4a", kAllSeven, "exit 2\n", 2},
+      {"no listing for tg.exe", "r.m4a", nullptr, "exit 0\n", kTagsNotCarried},
+      {"a listing without a comment", "r.m4a", "Title: T\r\n", "exit 0\n", 0},
+      {"a WMA result with its listing", "r.wma", kAllSeven, nullptr, 0},
+      {"a WMA result without a listing", "r.wma", nullptr, nullptr, kTagsNotCarried},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "tag.exe");
+    std::filesystem::remove(dir / "tg.exe");
+    if (c.taggerScript != nullptr) {
+      Install("tag.exe", c.taggerScript);
+      Install("tg.exe", c.taggerScript);
+    }
+    WriteFile(At(c.resultName), "encoded");
+    WriteFile(kTagBufferMpc, "tag buffer");
+    if (c.listing) WriteFile(kTagBufferText, c.listing);
+    EXPECT_EQ(WriteResultTags(At(c.resultName), -10, ctx_), c.expected);
+  }
+}
+
+// An MP3 result whose source tag cannot be put in front of it.
+TEST_F(TaggerFixture, AnId3v2CopyThatFailsIsAFailure) {
+  state_.sourceId3Block = std::vector<std::uint8_t>{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(WriteResultTags(At("missing.mp3"), 0, ctx_), kTagsNotCarried);
+}
 
 TEST_F(TaggerFixture, OemListingConvertedForTg) {
   CodePages pages("1251", "866");
