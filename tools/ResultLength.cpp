@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -267,15 +268,110 @@ std::optional<WavLength> MpegLength(Bytes b) {
   return WavLength{samples > skipped ? samples - skipped : 0, first->rate};
 }
 
+// --- WavPack ---
+
+std::uint32_t Le(Bytes b, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size; i-- > 0;) v = v << 8 | b[at + i];
+  return v;
+}
+
+constexpr std::uint32_t kWavPackRates[15] = {6000,  8000,  9600,  11025, 12000, 16000, 22050, 24000,
+                                             32000, 44100, 48000, 64000, 88200, 96000, 192000};
+
+// Up to the end of the last whole block.
+std::optional<WavLength> WavPackLength(Bytes b) {
+  std::size_t at = 0;
+  std::uint64_t end = 0;
+  std::uint32_t rate = 0;
+  while (at + 32 <= b.size() && std::memcmp(b.data() + at, "wvpk", 4) == 0) {
+    const std::size_t size = 8 + std::size_t{Le(b, at + 4, 4)};
+    if (size < 32 || at + size > b.size()) break;
+    const std::uint32_t samples = Le(b, at + 20, 4);
+    const std::uint32_t rateIndex = (Le(b, at + 24, 4) >> 23) & 0x0F;
+    if (samples > 0) {
+      if (rateIndex >= 15) return std::nullopt;  // a rate of its own, in metadata: a decoder tells
+      rate = kWavPackRates[rateIndex];
+      end = std::max<std::uint64_t>(end, std::uint64_t{Le(b, at + 16, 4)} + samples);
+    }
+    at += size;
+  }
+  if (at == 0) return std::nullopt;
+  return WavLength{end, rate};
+}
+
+// --- Ogg Vorbis ---
+
+// Up to the granule position of the last whole page; the rate from the Vorbis identification header.
+std::optional<WavLength> OggVorbisLength(Bytes b) {
+  std::size_t at = 0;
+  std::uint32_t rate = 0;
+  std::uint64_t granule = 0;
+  while (at + 27 <= b.size() && std::memcmp(b.data() + at, "OggS", 4) == 0) {
+    const std::size_t segments = b[at + 26];
+    if (at + 27 + segments > b.size()) break;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+    const std::size_t data = at + 27 + segments;
+    if (data + body > b.size()) break;
+    if (rate == 0) {
+      if (body < 16 || std::memcmp(b.data() + data, "\x01vorbis", 7) != 0) return std::nullopt;
+      rate = Le(b, data + 12, 4);
+    }
+    const std::uint64_t position = std::uint64_t{Le(b, at + 6, 4)} | std::uint64_t{Le(b, at + 10, 4)} << 32;
+    if (position != ~std::uint64_t{0}) granule = position;
+    at = data + body;
+  }
+  if (rate == 0) return std::nullopt;
+  return WavLength{granule, rate};
+}
+
+// --- AAC in ADTS frames ---
+
+constexpr std::uint32_t kAdtsRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                          22050, 16000, 12000, 11025, 8000,  7350};
+
+// 1024 samples at the core rate per raw data block of every whole frame (with SBR the decoder
+// gives twice the samples at twice the rate: the same seconds).
+std::optional<WavLength> AdtsLength(Bytes b) {
+  std::size_t at = AfterId3v2(b);
+  std::uint64_t samples = 0;
+  std::uint32_t rate = 0;
+  int frames = 0;
+  while (at + 7 <= b.size() && b[at] == 0xFF && (b[at + 1] & 0xF6) == 0xF0) {
+    const unsigned rateIndex = (b[at + 2] >> 2) & 0x0F;
+    const std::size_t length =
+        std::size_t{b[at + 3] & 3u} << 11 | std::size_t{b[at + 4]} << 3 | b[at + 5] >> 5;
+    if (rateIndex >= 13 || length < 7 || at + length > b.size()) break;
+    rate = kAdtsRates[rateIndex];
+    samples += 1024u * ((b[at + 6] & 3u) + 1);
+    at += length;
+    ++frames;
+  }
+  if (frames < 2 && at < b.size()) return std::nullopt;  // no run of frames: not ADTS
+  if (frames == 0) return std::nullopt;
+  return WavLength{samples, rate};
+}
+
 }  // namespace
 
 std::optional<WavLength> ReadResultLength(const std::string& path, std::string_view extension) {
-  const bool flac = EqualsNoCase(extension, "flac");
-  const bool mpeg = EqualsNoCase(extension, "mp3") || EqualsNoCase(extension, "mp2");
-  if (!flac && !mpeg) return std::nullopt;
-  const MappedFile file(path);
-  if (file.bytes().empty()) return std::nullopt;
-  return flac ? FlacLength(file.bytes()) : MpegLength(file.bytes());
+  using Reader = std::optional<WavLength> (*)(Bytes);
+  struct Row {
+    std::string_view extension;
+    Reader read;
+  };
+  static constexpr Row kReaders[] = {
+      {"flac", FlacLength},  {"mp3", MpegLength},      {"mp2", MpegLength},
+      {"wv", WavPackLength}, {"ogg", OggVorbisLength}, {"aac", AdtsLength},
+  };
+  for (const Row& row : kReaders) {
+    if (!EqualsNoCase(row.extension, extension)) continue;
+    const MappedFile file(path);
+    if (file.bytes().empty()) return std::nullopt;
+    return row.read(file.bytes());
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavrix

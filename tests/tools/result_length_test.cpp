@@ -1,5 +1,5 @@
-// The length a FLAC or MPEG audio result holds, read from its frames: whole files give the length
-// of the WAV they were made from, cut ones less, and what is not of the format gives nothing
+// The length a FLAC, MPEG audio, WavPack, Ogg Vorbis or ADTS result holds, read from its frames: whole files
+// give the length of the WAV they were made from, cut ones less, and what is not of the format gives nothing
 // (a decoder is to tell then). The files are made by the real encoders.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,9 @@ const Encoded kEncoded[] = {
     {"lame VBR", "lame", "lame --quiet -V 4 %W %R", "mp3", 0.0},
     {"lame 8 kHz", "lame", "lame --quiet --resample 8 -V 6 %W %R", "mp3", 0.0},
     {"twolame", "twolame", "twolame --quiet %W %R", "mp2", 0.03},
+    {"wavpack", "wavpack", "wavpack -q -y %W -o %R", "wv", 0.0},
+    {"oggenc", "oggenc", "oggenc -Q -q 4 -o %R %W", "ogg", 0.0},
+    {"ffmpeg AAC", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -b:a 128k -f adts %R", "aac", 0.1},
 };
 
 std::string Filled(std::string command, const std::string& wav, const std::string& result) {
@@ -85,6 +88,9 @@ TEST(ResultLengthTest, WhatIsNotOfTheFormatGivesNothing) {
   EXPECT_FALSE(ReadResultLength(dir / "empty.flac", "flac"));
   EXPECT_FALSE(ReadResultLength(dir / "missing.flac", "flac"));
   EXPECT_FALSE(ReadResultLength(dir / "wav.flac", "wv"));
+  EXPECT_FALSE(ReadResultLength(dir / "wav.flac", "ogg"));
+  EXPECT_FALSE(ReadResultLength(dir / "junk.mp3", "aac"));
+  EXPECT_FALSE(ReadResultLength(dir / "wav.flac", "ape"));
 }
 
 }  // namespace
