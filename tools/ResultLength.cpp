@@ -168,21 +168,25 @@ std::optional<WavLength> FlacLength(Bytes b) {
     at += 4 + length;
   }
   if (rate == 0 || at >= b.size()) return std::nullopt;
-  const std::size_t from = b.size() - at > (1u << 20) ? b.size() - (1u << 20) : at;
-  std::vector<std::pair<std::size_t, FlacFrame>> frames;
-  for (std::size_t p = from; p + 6 <= b.size(); ++p)
-    if (const std::optional<FlacFrame> frame = FlacFrameAt(b, p, fixedBlockSize))
-      frames.push_back({p, *frame});
-  // The last frame is whole when its checksum covers it up to the next frame (or the file's end).
-  for (std::size_t i = frames.size(); i-- > 0;) {
-    const std::size_t start = frames[i].first;
-    for (std::size_t j = i + 1; j <= frames.size(); ++j) {
-      const std::size_t end = j < frames.size() ? frames[j].first : b.size();
-      if (end < start + 8) continue;
-      if (Crc16(b.subspan(start, end - 2 - start)) == Be(b, end - 2, 2))
-        return WavLength{frames[i].second.firstSample + frames[i].second.blockSize, rate};
-      if (j - i > 2) break;
+  // Only the last frames matter: a window at the end, widened while no whole frame is found in it.
+  for (std::size_t window = 64u << 10;; window *= 4) {
+    const std::size_t from = b.size() - at > window ? b.size() - window : at;
+    std::vector<std::pair<std::size_t, FlacFrame>> frames;
+    for (std::size_t p = from; p + 6 <= b.size(); ++p)
+      if (const std::optional<FlacFrame> frame = FlacFrameAt(b, p, fixedBlockSize))
+        frames.push_back({p, *frame});
+    // The last frame is whole when its checksum covers it up to the next frame (or the file's end).
+    for (std::size_t i = frames.size(); i-- > 0;) {
+      const std::size_t start = frames[i].first;
+      for (std::size_t j = i + 1; j <= frames.size(); ++j) {
+        const std::size_t end = j < frames.size() ? frames[j].first : b.size();
+        if (end < start + 8) continue;
+        if (Crc16(b.subspan(start, end - 2 - start)) == Be(b, end - 2, 2))
+          return WavLength{frames[i].second.firstSample + frames[i].second.blockSize, rate};
+        if (j - i > 2) break;
+      }
     }
+    if (from == at || window >= (1u << 20)) break;
   }
   return std::nullopt;  // bytes after the last frame, or none found: a decoder is to tell
 }
