@@ -49,6 +49,7 @@ enum ResultCode : int {
   kResultReadOnly = 1003003,        // a file the user cannot write stands at the result path
   kResultEmpty = 1003004,           // the tool left a result of 0 bytes
   kResultNotVerified = 1003005,     // the result does not decode to the source's length
+  kSourceNotWav = 1003006,          // a ".wav" source that is not a RIFF WAVE file
   kToolKilledAtShutdown = 1001,
   kInterrupted = -1073741510,
   kGeneralError = -1,

@@ -62,7 +62,7 @@ class ItunesJobTest : public ::testing::Test {
     CWrkThread worker(steps, port_, shutdown_);
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = dir_ / "Song.wav";
-    test::WriteFile(job->sourcePath, "RIFF source");
+    test::WriteFile(job->sourcePath, "RIFF    WAVE source");
     job->sourceExt = "wav";
     job->targetBase = dir_ / "out/Song";
     job->formatId = kFormatMp4;
@@ -94,7 +94,7 @@ TEST_F(ItunesJobTest, AnAutomationErrorShowsItunesOwnTextInTheLogLine) {
   server.script.failureMessage = "Файл не найден";
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Файл не найден]");
   EXPECT_EQ(port_.results.back()->code, kItunesFailure);
-  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF source");
+  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF    WAVE source");
 }
 
 TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens) {
@@ -102,7 +102,7 @@ TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens
   SystemAutomationServer server;
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Требуется iTunes не младше 6-й версии]");
   EXPECT_EQ(test::ListFolder(dir_.path()), std::vector<std::string>{"Song.wav"});
-  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF source");
+  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF    WAVE source");
   EXPECT_EQ(sleeper_.sleeps, 0);
   unsetenv("USERPROFILE");
 }
