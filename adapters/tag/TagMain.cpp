@@ -80,10 +80,12 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   TagValues listed = ReadTagValues(target).value_or(TagValues{});
   const std::optional<std::string> targetSide = PictureSideFile(target);
   const bool carryPictures = !targetSide && !pictures.empty();
+  // The fields go in even when the pictures could not be kept.
+  if (targetSide && parsed->fromFile && !WritePictureSideFile(*targetSide, pictures)) {
+    status = Fail(name, "cannot write " + *targetSide, kSaveFailed);
+  }
   if (!IsRegularFile(target)) {
     status = Fail(name, "no file " + target, kUnreadable);
-  } else if (targetSide && parsed->fromFile && !WritePictureSideFile(*targetSide, pictures)) {
-    status = Fail(name, "cannot write " + *targetSide, kSaveFailed);
   } else if (AnyPresent(changes) || carryPictures) {
     switch (WriteTagValues(target, changes, parsed->force.has_value(), carryPictures ? &pictures : nullptr)) {
       case WriteOutcome::Written:

@@ -172,6 +172,8 @@ TEST(WmaFieldsTest, WmaResultsGetAllSevenFields) {
   TAVRIX_REQUIRE_MUTAGEN();
   TAVRIX_REQUIRE_TOOL("flac");
   TAVRIX_REQUIRE_TOOL("ffmpeg");
+  // What the program reads to know that the script takes album, year, track and genre.
+  EXPECT_NE(ReadFile(kAdapters + "/WMCmd.vbs").find("WM/Album"), std::string::npos);
   for (const auto& [name, settings] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"WMA 8", {"Type=11"}}, {"WMA 9 Standard", {"Type=11", "WMAPR=1"}}}) {
     SCOPED_TRACE(name);

@@ -1,6 +1,8 @@
 // The pictures of the sources the program reads itself (ID3v2, ASF, WAV) kept in the side file
 // beside the exchange files, in the taggers' format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ostream>
 
@@ -130,6 +132,23 @@ TEST_F(TaggerFixture, AWmaWithAPictureAndNoValuesStillRunsTheStore) {
   EXPECT_EQ(commands,
             std::vector<std::string>{"tag.exe \"tagbuf.mpc\" --hideinfo --hidenames --tofilen tagbuf.txt"});
   EXPECT_TRUE(Exists(kTagBufferPictures));
+}
+
+TEST_F(TaggerFixture, ThePictureSideFileDoesNotFollowALinkInItsPlace) {
+  WriteFile(At("victim"), "keep me");
+  Install("tag.exe");
+  for (const Bytes& id3 : {Id3Tag(3, 0, 0, Id3Picture(3, 0, "image/jpeg", 3, Bytes{0}, kJpeg)),
+                           Id3Tag(3, 0, 0, Id3Text(3, "TIT2", 0, B("no picture")))}) {
+    ASSERT_EQ(::symlink(At("victim").c_str(), kTagBufferPictures), 0);
+    WriteFile(At("a.mp3"), AsString(Cat({id3, kAudio})));
+    ReadSourceTags(At("a.mp3"), ctx_);
+    EXPECT_EQ(ReadFile(At("victim")), "keep me");
+    struct stat st {};
+    if (::lstat(kTagBufferPictures, &st) == 0) {
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
+    DeleteExchangeFiles();
+  }
 }
 
 TEST(PictureSideFileTest, APictureTooLargeForAFlacBlockIsLeftOut) {
