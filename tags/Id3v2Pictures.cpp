@@ -1,8 +1,10 @@
 #include "tags/Id3v2Pictures.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "tags/Id3v2Block.h"
 #include "tags/Id3v2Frames.h"
 #include "tags/Id3v2Text.h"
@@ -65,12 +67,56 @@ std::optional<TagPicture> PictureOf(std::span<const std::uint8_t> data) {
   return picture;
 }
 
+struct ImageFormatRow {
+  std::string_view format;  // what a version 2 PIC frame names
+  std::string_view mime;
+};
+
+constexpr ImageFormatRow kImageFormats[] = {
+    {"JPG", "image/jpeg"}, {"PNG", "image/png"}, {"GIF", "image/gif"}, {"BMP", "image/bmp"}};
+
+// Version 2: three-letter frames with three-byte sizes; PIC gives a three-letter image format
+// where APIC has a MIME type. A tag-wide unsynchronisation is undone first.
+std::vector<TagPicture> ReadVersion2Pictures(std::span<const std::uint8_t> block) {
+  std::vector<TagPicture> pictures;
+  std::vector<std::uint8_t> restored;
+  if (block[5] & kTagUnsynchronised) {
+    restored.assign(block.begin(), block.begin() + kId3v2HeaderSize);
+    const std::vector<std::uint8_t> body = Resynchronised(block.subspan(kId3v2HeaderSize));
+    restored.insert(restored.end(), body.begin(), body.end());
+    block = restored;
+  }
+  constexpr std::size_t kHeader = 6;
+  std::size_t p = kId3v2HeaderSize;
+  while (p + kHeader <= block.size() && block[p] != 0) {
+    const std::size_t size = std::size_t{block[p + 3]} << 16 | std::size_t{block[p + 4]} << 8 | block[p + 5];
+    if (size > block.size() - p - kHeader) break;
+    const std::span<const std::uint8_t> data = block.subspan(p + kHeader, size);
+    if (std::string_view(reinterpret_cast<const char*>(&block[p]), 3) == "PIC" && data.size() > 5) {
+      // As APIC with the format and a zero in place of the MIME type.
+      const std::string_view format(reinterpret_cast<const char*>(&data[1]), 3);
+      std::vector<std::uint8_t> apic{data[0], 0};
+      apic.insert(apic.end(), data.begin() + 4, data.end());
+      if (std::optional<TagPicture> picture = PictureOf(apic)) {
+        picture->mime = "image/" + std::string(format);
+        for (const ImageFormatRow& row : kImageFormats) {
+          if (EqualsNoCase(format, row.format)) picture->mime = row.mime;
+        }
+        pictures.push_back(std::move(*picture));
+      }
+    }
+    p += kHeader + size;
+  }
+  return pictures;
+}
+
 }  // namespace
 
 std::vector<TagPicture> ReadId3v2Pictures(std::span<const std::uint8_t> block) {
   std::vector<TagPicture> pictures;
   if (block.size() < kId3v2HeaderSize) return pictures;
   const int major = block[3];
+  if (major == 2) return ReadVersion2Pictures(block);
   const bool tagUnsynchronised = (block[5] & kTagUnsynchronised) != 0;
   const FrameFlagRow* flags = nullptr;
   for (const FrameFlagRow& row : kFrameFlags) {

@@ -1,5 +1,5 @@
 #pragma once
-// The attached pictures (APIC frames) of an ID3v2 block.
+// The attached pictures (APIC frames, PIC in version 2) of an ID3v2 block.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace tavrix {
 
-// Every APIC frame of a version 3 or 4 block, in the block's order; frames that are compressed or
+// Every APIC frame of a version 3 or 4 block (PIC of version 2), in the block's order; frames that are compressed or
 // encrypted, or too short to hold a picture, are passed over. Unsynchronised data is restored.
 std::vector<TagPicture> ReadId3v2Pictures(std::span<const std::uint8_t> block);
 
