@@ -62,9 +62,9 @@ class PictureAdapterTest : public ::testing::Test {
   }
 
   // A front cover of `size` bytes and a small back cover, added back first.
-  void AddPictures(const std::string& path, std::size_t frontSize) {
+  void AddPictures(const std::string& path, std::size_t frontSize, char fill = 'f') {
     std::string front = "\xFF\xD8\xFF\xE0";
-    front.resize(frontSize, 'f');
+    front.resize(frontSize, fill);
     test::WriteFile(dir / "front.jpg", front);
     test::WriteFile(dir / "back.png", "\x89PNG\r\n\x1A\n back");
     ASSERT_EQ(test::RunProgram({test::MutagenPython(), kPicturesPy, "add", path,
@@ -158,6 +158,51 @@ TEST_F(PictureAdapterTest, AnMp3WithAPictureTooLargeConvertsWithoutIt) {
   EXPECT_EQ(r.out, "x.mp3\nx.mp3 [Ok]\n");
   EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
   EXPECT_EQ(Pictures(dir / "x.flac"), std::vector<std::string>{BackCover(pictures)});
+}
+
+// A full disk while the pictures are kept: tag says so, leaves no part of the side file, and the
+// fields still reach the exchange stub.
+TEST_F(PictureAdapterTest, ASideFileThatCannotBeWrittenLeavesNoPartAndTheFieldsGoIn) {
+  ASSERT_TRUE(test::EncodeTone(dir / "source.flac"));
+  ASSERT_TRUE(test::WriteFields(dir / "source.flac", "vorbis", kFields));
+  AddPictures(dir / "source.flac", 60000);
+  test::WriteFile(dir / "tagbuf.mpc", std::string(36, 'm'));
+  test::RunIn in;
+  in.folder = dir.path();
+  in.fileSizeLimit = 20000;
+  std::vector<std::string> args = SplitCommandLine(
+      "tag --hideinfo --hidenames --tofilen tagbuf.txt --fromfile "
+      "source.flac tagbuf.mpc");
+  args[0] = kAdapters + "/tag";
+  EXPECT_EQ(test::RunProgram(args, in).status, 3);
+  EXPECT_FALSE(test::Exists(dir / "tagbuf.pic"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  EXPECT_EQ(ReadFields(dir / "tagbuf.mpc"), kFields);
+}
+
+// Workers in folders of their own: each result gets its own source's pictures.
+TEST_F(PictureAdapterTest, ParallelJobsKeepTheirPicturesApart) {
+  TAVRIX_REQUIRE_TOOL("flac");
+  TAVRIX_REQUIRE_TOOL("lame");
+  std::vector<std::string> names;
+  for (char fill : {'a', 'b', 'c', 'd'}) {
+    const std::string name = std::string(1, fill) + ".flac";
+    ASSERT_TRUE(test::EncodeTone(dir / name));
+    AddPictures(dir / name, 5000 + 100 * (fill - 'a'), fill);
+    names.push_back(name);
+  }
+  std::vector<std::string> args{"--jobs", "4", "--set", "Hidden=1", "--set", "Type=5"};
+  args.insert(args.end(), names.begin(), names.end());
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const std::string& name : names) {
+    const std::vector<std::string> source = Pictures(dir / name);
+    ASSERT_EQ(source.size(), 2u);
+    EXPECT_EQ(Pictures(dir / (name.substr(0, 1) + ".mp3")), (std::vector<std::string>{source[1], source[0]}))
+        << name;
+  }
+  EXPECT_FALSE(test::Exists(dir / "tagbuf.pic"));
 }
 
 }  // namespace
