@@ -3,9 +3,11 @@
 #include "aac/ItunesAutomation.h"
 #include "app/BuildJob.h"
 #include "app/ClaimResultPath.h"
+#include "app/ExistingResult.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "engine/ResultCodes.h"
 #include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
@@ -152,6 +154,7 @@ void CMainDlg::OnClose() {
 bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
+  dropSources_.Clear();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
@@ -159,22 +162,38 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
       BuildJob(path);
   }
   dropping_ = false;
+  dropSources_.Clear();
   jobQueue_.HandOff();
   return true;
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  tavrix::ScanFolder(folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); });
+  tavrix::ScanFolder(folder, recurseFolders_ != 0,
+                     [this, &folder](const std::string& path) { BuildJob(path, folder); });
 }
 
-void CMainDlg::BuildJob(const std::string& path) {
-  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
+void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {
+  if (dropping_ && !dropSources_.FirstTime(path)) return;
+  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings, droppedFolder);
   if (!job) return;
+  if (services_.settings.IfExists != 0 && ResultAlreadyThere(*job, services_.settings.tools())) {
+    LogSkipped(path);
+    return;
+  }
   if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
   AddQueuedLine(model(), FileNamePart(path), path);
   jobQueue_.Append(std::move(job));
   ShowJobCount();
   if (!dropping_) jobQueue_.HandOff();
+}
+
+void CMainDlg::LogSkipped(const std::string& path) {
+  ResultBlock block;
+  block.code = kSkippedResultExists;
+  block.name = FileNamePart(path).substr(0, kResultNameSize - 1);
+  AddQueuedLine(model(), FileNamePart(path), path);
+  AddResultLine(model(), ResultLine(block));
+  if (resultListener_) resultListener_(block.code);
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {

@@ -8,9 +8,9 @@
 namespace tavrix {
 
 // Extensions the folder scan takes, compared without regard to case.
-inline constexpr std::array<std::string_view, 20> kScanExtensions{
-    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",
-    "mp4", "m4a", "mpc", "ogg", "vob", "wav", "wma",  "ofr", "tta", "wv",
+inline constexpr std::array<std::string_view, 21> kScanExtensions{
+    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",  "mp4",
+    "m4a", "mpc", "ogg", "vob", "wav", "wma", "ofr",  "tta", "wv",  "opus",
 };
 
 bool IsScanExtension(std::string_view extension);

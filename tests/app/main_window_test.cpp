@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, StoredValuesGoIntoTheControls) {
 }
 
 TEST_F(MainWindowTest, StoredTypeOutsideTheListLeavesNoSelectionAndNoPanel) {
-  for (const char* type : {"13", "-1", "100"}) {
+  for (const char* type : {"14", "-1", "100"}) {
     SCOPED_TRACE(type);
     Start(std::string("Type=") + type + "\n");
     DialogModel& d = dialog();

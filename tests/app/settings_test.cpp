@@ -58,7 +58,7 @@ TEST(Settings, EveryKeyIsReadAndWrittenExactlyOnce) {
   std::multiset<std::string> read, written;
   for (const SettingKey& k : SettingsReadOrder()) read.insert(k.key);
   for (const char* name : SettingsSaveOrder()) written.insert(name);
-  EXPECT_EQ(read.size(), 75u);
+  EXPECT_EQ(read.size(), 80u);
   EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
   EXPECT_EQ(read, written);
   for (const SettingKey& k : SettingsReadOrder()) {
@@ -116,7 +116,8 @@ TEST(Settings, SaveWritesTheKeysInTheirOrder) {
       "ND2P=0",        "MP4DEC=0",       "ShowHint=1",   "Rcs=0",        "TLCBR=10",       "TLVBR=5",
       "TLPSY=4",       "TLVBRL=0",       "OFR=1",        "OFRSEEK=1",    "MP2CH=0",        "MP2TP2=1",
       "MP3CH=0",       "MP3TP2=0",       "MP4CH=0",      "MP4TP2=0",     "NDB1=128",       "NDB2=128",
-      "NDB3=64",       "NDB4=32",        "UseSrcPath=1", "Workers=1",
+      "NDB3=64",       "NDB4=32",        "UseSrcPath=1", "Workers=1",    "OPUS=8",         "OPUSTP=0",
+      "OPUSCH=0",      "KeepTree=0",     "IfExists=0",
   };
   EXPECT_EQ(Lines(test::ReadFile(dir / "tavrix.ini")), expected);
 }
@@ -179,13 +180,13 @@ const LoadCase kLoadCases[] = {
     {"PosY=-1", "PosY", "2"},
     {"PosX=0", "PosX", "0"},
     {"AzidGain=12345678", "AzidGain", "12345"},  // cut to the 6-byte store
-    {"AzidGain=-3дБя", "AzidGain", "-3дБя"},    // five characters, whole
+    {"AzidGain=-3дБя", "AzidGain", "-3дБя"},     // five characters, whole
     {"AzidGain=усиление", "AzidGain", "усиле"},
     {"UseSrcPath=", "UseSrcPath", "1"},  // an empty number reads as the default
     {"Priority=", "Priority", "1"},
     {"Gain=  ", "Gain", "0"},
-    {"AACProfile=x", "AACProfile", "0"},         // not a digit: the panel stays unconfigured
-    {"AACProfile=20", "AACProfile", "20"},       // clamped later by the panel, not here
+    {"AACProfile=x", "AACProfile", "0"},    // not a digit: the panel stays unconfigured
+    {"AACProfile=20", "AACProfile", "20"},  // clamped later by the panel, not here
     {"AACProfile=12abc", "AACProfile", "12"},
     {"AACProfile=-3", "AACProfile", "0"},
     {"AACProfile=", "AACProfile", "0"},
