@@ -109,6 +109,8 @@ struct OutputRow {
 };
 
 const Strings kFfmpeg{"ffmpeg"};
+const Strings kOpusenc{"opusenc"};
+constexpr int kOpusRate = 48000;
 
 const std::vector<OutputRow>& OutputRows() {
   static const std::vector<OutputRow> rows = {
@@ -145,11 +147,17 @@ const std::vector<OutputRow>& OutputRows() {
       {"WvHigh", {"Type=12"}, ".wv", 2, {"wavpack"}, {"wavpack"}},
       {"WvFast", {"Type=12", "WV=0"}, ".wv", 2, {"wavpack"}, {"wavpack"}, false},
       {"WvVeryHigh", {"Type=12", "WV=2"}, ".wv", 2, {"wavpack"}, {"wavpack"}, false},
-      {"Opus", {"Type=13"}, ".opus", 2, {}, {"opusenc"}, true, false, 48000},
-      {"OpusCbrMono", {"Type=13", "OPUSTP=1", "OPUSCH=1", "OPUS=4"}, ".opus", 1, {}, {"opusenc"}, false, false,
-       48000},
-      {"OpusAbrStereo", {"Type=13", "OPUSTP=2", "OPUSCH=2", "OPUS=12"}, ".opus", 2, {}, {"opusenc"}, false,
-       false, 48000},
+      {"Opus", {"Type=13"}, ".opus", 2, {}, kOpusenc, true, false, kOpusRate},
+      {"OpusCbrMono", {"Type=13", "OPUSTP=1", "OPUSCH=1"}, ".opus", 1, {}, kOpusenc, false, false, kOpusRate},
+      {"OpusAbrStereo",
+       {"Type=13", "OPUSTP=2", "OPUSCH=2"},
+       ".opus",
+       2,
+       {},
+       kOpusenc,
+       false,
+       false,
+       kOpusRate},
   };
   return rows;
 }
@@ -238,7 +246,7 @@ const std::vector<SourceRow>& SourceRows() {
       {"Wv", "wv", Maker::Wavpack, {}, {"wvunpack"}, {"wavpack"}, {}},
       {"Flac", "flac", Maker::Ffmpeg, {"-c:a", "flac"}, {}, {}, {}},
       {"Tta", "tta", Maker::Ffmpeg, {"-c:a", "tta"}, {"ttaenc"}, kFfmpeg, {}},
-      {"Opus", "opus", Maker::Ffmpeg, {"-c:a", "libopus", "-b:a", "96k"}, {}, {"opusdec"}, {}, 48000},
+      {"Opus", "opus", Maker::Ffmpeg, {"-c:a", "libopus", "-b:a", "96k"}, {}, {"opusdec"}, {}, kOpusRate},
   };
   return rows;
 }
