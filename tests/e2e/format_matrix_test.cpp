@@ -149,15 +149,7 @@ const std::vector<OutputRow>& OutputRows() {
       {"WvVeryHigh", {"Type=12", "WV=2"}, ".wv", 2, {"wavpack"}, {"wavpack"}, false},
       {"Opus", {"Type=13"}, ".opus", 2, {}, kOpusenc, true, false, kOpusRate},
       {"OpusCbrMono", {"Type=13", "OPUSTP=1", "OPUSCH=1"}, ".opus", 1, {}, kOpusenc, false, false, kOpusRate},
-      {"OpusAbrStereo",
-       {"Type=13", "OPUSTP=2", "OPUSCH=2"},
-       ".opus",
-       2,
-       {},
-       kOpusenc,
-       false,
-       false,
-       kOpusRate},
+      {"OpusAbr", {"Type=13", "OPUSTP=2", "OPUSCH=2"}, ".opus", 2, {}, kOpusenc, false, false, kOpusRate},
   };
   return rows;
 }
