@@ -70,6 +70,15 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       {{"MP4CH=0", "iTunesVBR=18"}, ""},
       {{"PosX=-100", "TLVBR=77"}, ""},
       {{"Channels=2"}, nullptr},  // FLAC offers only "Auto"
+      {{"OPUS=14"},
+       "OPUS=14 refused: OPUS takes 0 to 13 (0 6, 1 16, 2 32, 3 48, 4 64, 5 80, 6 96, 7 112, 8 128, 9 160, "
+       "10 192, "
+       "11 256, 12 320, 13 510)"},
+      {{"OPUSTP=3"}, "OPUSTP=3 refused: OPUSTP takes 0 to 2 (0 VBR, 1 CBR, 2 ABR)"},
+      {{"OPUSCH=-1"}, "OPUSCH=-1 refused: OPUSCH takes 0 to 2 (0 Auto, 1 Mono, 2 Stereo)"},
+      {{"KeepTree=2"}, "KeepTree=2 refused: KeepTree takes 0 or 1"},
+      {{"IfExists=2"}, "IfExists=2 refused: IfExists takes 0 to 1 (0 Заменять, 1 Пропускать)"},
+      {{"IfExists=1", "KeepTree=1", "OPUS=13", "OPUSTP=2", "OPUSCH=1"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.sets));
