@@ -168,8 +168,12 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  tavrix::ScanFolder(folder, recurseFolders_ != 0,
-                     [this, &folder](const std::string& path) { BuildJob(path, folder); });
+  // A library's tree rebuilt inside itself: the results already there are no sources, or every
+  // run would nest them one level deeper.
+  const bool keptTree = services_.settings.KeepTree != 0 && members_.useSourceFolder == 0;
+  tavrix::ScanFolder(
+      folder, recurseFolders_ != 0, [this, &folder](const std::string& path) { BuildJob(path, folder); },
+      keptTree ? members_.outputFolder : std::string());
 }
 
 void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {
