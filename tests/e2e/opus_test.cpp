@@ -111,6 +111,28 @@ TEST_F(OpusTest, BitRateModeAndChannelsReachTheFile) {
   }
 }
 
+// ReplayGain levels the WAV opusenc is given, as for every other format: the extra gain of -12 dB
+// leaves a result about a quarter as loud as the one without.
+TEST_F(OpusTest, ReplayGainLevelsWhatOpusencEncodes) {
+  ASSERT_TRUE(Exists(std::string(TAVRIX_ADAPTERS_DIR) + "/wavegain")) << "wavegain adapter missing";
+  const std::string source = dir_ / "noise.wav";
+  int peaks[2] = {};
+  const Strings levels[] = {{"Norm=0"}, {"Norm=1", "Gain=-12"}};
+  for (int i = 0; i < 2; ++i) {
+    WriteFile(source, NoisyWav(2));
+    Strings sets{"Type=13"};
+    sets.insert(sets.end(), levels[i].begin(), levels[i].end());
+    const CliResult r = Convert(sets, source);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::optional<ProbedAudio> audio = ProbeAudio(dir_ / "noise.opus");
+    ASSERT_TRUE(audio);
+    peaks[i] = audio->peak;
+    EXPECT_EQ(ReadFile(source), NoisyWav(2));
+    std::filesystem::remove(dir_ / "noise.opus");
+  }
+  EXPECT_LT(peaks[1], peaks[0] / 2) << peaks[0] << " " << peaks[1];
+}
+
 // An .opus source (made by ffmpeg's libopus, not by opus-tools) is scanned in a folder, decoded by
 // opusdec and encoded on: its length and channels come through.
 TEST_F(OpusTest, AnOpusSourceInAFolderBecomesFlac) {
