@@ -133,6 +133,18 @@ TEST_F(OpusTest, ReplayGainLevelsWhatOpusencEncodes) {
   EXPECT_LT(peaks[1], peaks[0] / 2) << peaks[0] << " " << peaks[1];
 }
 
+// With "Удалять исходник" the Opus result is decoded back by opusdec and measured before the
+// source goes.
+TEST_F(OpusTest, TheSourceGoesOnlyOnceItsOpusResultDecodesToItsLength) {
+  const std::string source = dir_ / "noise.wav";
+  WriteFile(source, NoisyWav(2));
+  const CliResult r = RunTavrixCli(dir_ / "work", {"--delete-source", "--set", "Type=13", source});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "noise.wav\nnoise.wav [Ok]\n");
+  EXPECT_FALSE(Exists(source));
+  EXPECT_EQ(Probe(dir_ / "noise.opus")["codec_name"], "opus");
+}
+
 // An .opus source (made by ffmpeg's libopus, not by opus-tools) is scanned in a folder, decoded by
 // opusdec and encoded on: its length and channels come through.
 TEST_F(OpusTest, AnOpusSourceInAFolderBecomesFlac) {
