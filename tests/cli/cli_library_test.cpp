@@ -2,6 +2,7 @@
 // under the output folder, a run started again over its own results, output folders made, a
 // file reached twice in one drop, and the Opus panel's choices on opusenc's command line.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -197,6 +198,38 @@ TEST_F(CliLibraryTest, AHalfFinishedRunStartedAgainMakesOnlyWhatIsMissing) {
   EXPECT_EQ(RunTavrixCli(dir.path(), Sets(TreeSets(), {"music/lib"})).status, 0);
   EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 4u);
   EXPECT_EQ(ReadFile(Out() + "/lib/1.flac").size(), 4096u);
+}
+
+// A run stopped with Ctrl-C in the middle of the library and started again with IfExists=1 goes
+// on where it stopped: what was finished stays as it is, the rest is made.
+TEST_F(CliLibraryTest, AStoppedRunStartedAgainGoesOnWhereItStopped) {
+  Flac(kFlacWrites);
+  Source("lib/1.wav");
+  test::WriteFile(dir / "music/lib/2.mp3", "an mp3");  // decoded first: its decoder is held
+  Source("lib/3.wav");
+  test::InstallFakeTool(dir.path(), "lame.exe",
+                        "pidfile " + (dir / "lame.pid") + "\nwaitfile " + (dir / "never") + "\n");
+  {
+    test::CliProcess cli(dir.path(), Sets(TreeSets({"IfExists=1"}), {"music/lib"}), true);
+    ASSERT_GT(test::WaitForPidFile(dir / "lame.pid"), 0) << "the decoder never started";
+    ASSERT_EQ(kill(-cli.pid(), SIGINT), 0);
+    const test::CliResult stopped = cli.Wait();
+    EXPECT_EQ(stopped.status, 130);
+  }
+  ASSERT_EQ(FilesBelow(Out()), Strings{"lib/1.flac"});
+  const Snapshot one = Snap(Out() + "/lib/1.flac");
+
+  std::filesystem::remove(test::FakeLogPath(dir.path()));
+  test::InstallFakeTool(dir.path(), "lame.exe", "write $LAST 4096\n");
+  const test::CliResult again = RunTavrixCli(dir.path(), Sets(TreeSets({"IfExists=1"}), {"music/lib"}));
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out,
+            Lines({"1.wav", std::string("1.wav") + kSkipped, "2.mp3", "3.wav", "2.mp3 [Ok]", "3.wav [Ok]"}));
+  EXPECT_EQ(FilesBelow(Out()), (Strings{"lib/1.flac", "lib/2.flac", "lib/3.flac"}));
+  EXPECT_TRUE(Snap(Out() + "/lib/1.flac") == one);
+  const auto runs = ReadFakeRuns(dir.path());
+  ASSERT_EQ(runs.size(), 3u);  // lame and flac for 2.mp3, flac for 3.wav
+  EXPECT_EQ(runs[0].name, "lame.exe");
 }
 
 TEST_F(CliLibraryTest, AMissingOutputFolderIsMadeWithItsParents) {
