@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
@@ -17,16 +18,22 @@ bool IsFolderAt(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// mkdir -p: each missing folder from the top down; 0 or the errno of the first that failed.
+// mkdir -p: the missing folders below the nearest one that exists, from the top down; 0 or the
+// errno of the first that could not be made. One made meanwhile by another worker is fine.
 int MakeFolders(const std::string& folder) {
-  for (std::size_t at = folder.find(kPathSeparator, 1);; at = folder.find(kPathSeparator, at + 1)) {
-    const std::string part = folder.substr(0, at);
-    if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && IsFolderAt(part))) {
-      // A name taken by something else than a folder fails as ENOTDIR.
-      return errno == EEXIST ? ENOTDIR : errno;
-    }
-    if (at == std::string::npos) return 0;
+  std::vector<std::string> missing;
+  for (std::string at = folder; !at.empty() && !IsFolderAt(at);) {
+    missing.push_back(at);
+    const std::size_t cut = at.find_last_of(kPathSeparator);
+    at = cut == std::string::npos || cut == 0 ? std::string() : at.substr(0, cut);
   }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (mkdir(it->c_str(), 0777) == 0) continue;
+    const int error = errno;
+    if (error != EEXIST) return error;
+    if (!IsFolderAt(*it)) return ENOTDIR;  // a file or another thing holds the name
+  }
+  return 0;
 }
 
 }  // namespace
