@@ -4,6 +4,7 @@
 #include "app/BuildJob.h"
 #include "app/ClaimResultPath.h"
 #include "app/ExistingResult.h"
+#include "app/JobPaths.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
@@ -168,12 +169,15 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  // A library's tree rebuilt inside itself: the results already there are no sources, or every
-  // run would nest them one level deeper.
-  const bool keptTree = services_.settings.KeepTree != 0 && members_.useSourceFolder == 0;
+  // A library's tree rebuilt inside itself: the results already there (in the output folder, or
+  // in the tree's own folder when the library is the output folder) are no sources, or every run
+  // would nest them one level deeper.
+  std::vector<std::string> results;
+  if (services_.settings.KeepTree != 0 && members_.useSourceFolder == 0)
+    results = {members_.outputFolder, PathAppend(members_.outputFolder, DroppedFolderName(folder))};
   tavrix::ScanFolder(
       folder, recurseFolders_ != 0, [this, &folder](const std::string& path) { BuildJob(path, folder); },
-      keptTree ? members_.outputFolder : std::string());
+      results);
 }
 
 void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrix {
 
@@ -20,9 +21,9 @@ bool IsScanExtension(std::string_view extension);
 // is set (depth first), once however many links lead to it and however long its path; pipes and
 // devices are skipped. An accepted name that cannot be examined, or whose path is too long to be
 // opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
-// A sub-folder that is `skippedFolder` (the same folder, by any path) is not entered.
+// A sub-folder that is one of `skippedFolders` (the same folder, by any path) is not entered.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob,
-                const std::string& skippedFolder = {});
+                const std::vector<std::string>& skippedFolders = {});
 
 }  // namespace tavrix

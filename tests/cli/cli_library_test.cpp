@@ -137,19 +137,30 @@ TEST_F(CliLibraryTest, TwoDroppedFoldersWithTheSameSubFoldersKeepApart) {
 // The output folder inside the dropped library: its results are not taken for sources, so a run
 // started again finds nothing new and nests nothing.
 TEST_F(CliLibraryTest, AnOutputFolderInsideTheLibraryIsNotScanned) {
-  Flac(kFlacWrites);
-  Source("lib/cd/1.wav");
-  const std::string out = dir / "music/lib/converted";
-  const Strings sets{"UseSrcPath=0", "Path=" + out, "Rcs=1", "KeepTree=1", "Type=3"};
-  ASSERT_EQ(RunTavrixCli(dir.path(), Sets(sets, {"music/lib"})).status, 0);
-  // The results are FLAC files, which the scan would take: converted again they would nest.
-  Source("lib/2.wav");
-  std::filesystem::remove(test::FakeLogPath(dir.path()));
-  const test::CliResult r = RunTavrixCli(dir.path(), Sets(sets, {"music/lib"}));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, Lines({"2.wav", "1.wav", "2.wav [Ok]", "1.wav [Ok]"}));
-  EXPECT_EQ(FilesBelow(dir / "music/lib"),
-            (Strings{"2.wav", "cd/1.wav", "converted/lib/2.flac", "converted/lib/cd/1.flac"}));
+  struct Case {
+    const char* out;  // below music/
+    Strings files;    // below music/lib afterwards
+  };
+  const Case cases[] = {
+      {"lib/converted", {"2.wav", "cd/1.wav", "converted/lib/2.flac", "converted/lib/cd/1.flac"}},
+      {"lib", {"2.wav", "cd/1.wav", "lib/2.flac", "lib/cd/1.flac"}},  // the library is the output folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::filesystem::remove_all(dir / "music");
+    Flac(kFlacWrites);
+    Source("lib/cd/1.wav");
+    const Strings sets{"UseSrcPath=0", "Path=" + (dir / "music/" + std::string(c.out)), "Rcs=1",
+                       "KeepTree=1"};
+    ASSERT_EQ(RunTavrixCli(dir.path(), Sets(sets, {"music/lib"})).status, 0);
+    // The results are FLAC files, which the scan would take: converted again they would nest.
+    Source("lib/2.wav");
+    std::filesystem::remove(test::FakeLogPath(dir.path()));
+    const test::CliResult r = RunTavrixCli(dir.path(), Sets(sets, {"music/lib"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Lines({"2.wav", "1.wav", "2.wav [Ok]", "1.wav [Ok]"}));
+    EXPECT_EQ(FilesBelow(dir / "music/lib"), c.files);
+  }
 }
 
 TEST_F(CliLibraryTest, AFinishedRunStartedAgainRunsNoToolAndTouchesNothing) {
