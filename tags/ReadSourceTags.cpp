@@ -29,13 +29,20 @@ struct SourceTagRow {
 };
 
 constexpr SourceTagRow kSourceTagRows[] = {
-    {"ape", SourceTagReader::TagCopy},   {"flac", SourceTagReader::TagCopy},
-    {"mp2", SourceTagReader::TagCopy},   {"mpa", SourceTagReader::TagCopy},
-    {"mpc", SourceTagReader::TagCopy},   {"ofr", SourceTagReader::TagCopy},
-    {"ogg", SourceTagReader::TagCopy},   {"wv", SourceTagReader::TagCopy},
-    {"opus", SourceTagReader::TagCopy},  {"tta", SourceTagReader::TagCopyNoCheck},
-    {"mp3", SourceTagReader::Id3v2},     {"mp4", SourceTagReader::TgListing},
-    {"m4a", SourceTagReader::TgListing}, {"wma", SourceTagReader::Asf},
+    {"ape", SourceTagReader::TagCopy},
+    {"flac", SourceTagReader::TagCopy},
+    {"mp2", SourceTagReader::TagCopy},
+    {"mpa", SourceTagReader::TagCopy},
+    {"mpc", SourceTagReader::TagCopy},
+    {"ofr", SourceTagReader::TagCopy},
+    {"ogg", SourceTagReader::TagCopy},
+    {"opus", SourceTagReader::TagCopy},
+    {"wv", SourceTagReader::TagCopy},
+    {"tta", SourceTagReader::TagCopyNoCheck},
+    {"mp3", SourceTagReader::Id3v2},
+    {"mp4", SourceTagReader::TgListing},
+    {"m4a", SourceTagReader::TgListing},
+    {"wma", SourceTagReader::Asf},
     {"wav", SourceTagReader::Wav},
 };
 

@@ -57,8 +57,8 @@ constexpr ResultTagRow kResultTagRows[] = {
     {"mp3", kCopyToResult},
     {"mpc", kCopyToResult},
     {"ogg", kCopyToResult},
-    {"wv", kCopyToResult},
     {"opus", kCopyToResult},
+    {"wv", kCopyToResult},
     // The WMA 8 encoder takes three of the seven fields; every WMA result gets the others (and
     // the pictures) here, after the encode.
     {"wma", kCopyToResult},
