@@ -33,11 +33,12 @@ struct Source {
 };
 
 const Source kSources[] = {
-    {"Mp3", "mp3", {"lame"}, nullptr, nullptr},    {"Mp2", "mp2", {"ffmpeg"}, "besweet", nullptr},
-    {"Tta", "tta", {"ffmpeg"}, "ttaenc", nullptr}, {"Flac", "flac", {"flac"}, nullptr, nullptr},
-    {"Ogg", "ogg", {"oggdec"}, nullptr, nullptr},  {"M4a", "m4a", {"faad"}, nullptr, nullptr},
-    {"Ape", "ape", {"jmac"}, "mac", "mac"},        {"Wv", "wv", {"wvunpack"}, "wvunpack", nullptr},
-    {"Mpc", "mpc", {"mpcdec"}, nullptr, nullptr},  {"Wma", "wma", {"ffmpeg"}, "wmadec", nullptr},
+    {"Mp3", "mp3", {"lame"}, nullptr, nullptr},      {"Mp2", "mp2", {"ffmpeg"}, "besweet", nullptr},
+    {"Tta", "tta", {"ffmpeg"}, "ttaenc", nullptr},   {"Flac", "flac", {"flac"}, nullptr, nullptr},
+    {"Ogg", "ogg", {"oggdec"}, nullptr, nullptr},    {"M4a", "m4a", {"faad"}, nullptr, nullptr},
+    {"Ape", "ape", {"jmac"}, "mac", "mac"},          {"Wv", "wv", {"wvunpack"}, "wvunpack", nullptr},
+    {"Mpc", "mpc", {"mpcdec"}, nullptr, nullptr},    {"Wma", "wma", {"ffmpeg"}, "wmadec", nullptr},
+    {"Opus", "opus", {"opusdec"}, nullptr, nullptr},
 };
 
 struct Output {
@@ -61,6 +62,7 @@ const Output kOutputs[] = {
     {"Wv", "wv", {"Type=12"}, "wavpack", {"wavpack"}},
     {"Mpc", "mpc", {"Type=6"}, "mppenc", {"mpcenc"}},
     {"Wma", "wma", {"Type=11"}, "wm8eutil", {"ffmpeg"}},
+    {"Opus", "opus", {"Type=13"}, nullptr, {"opusenc"}},
 };
 
 void PrintTo(const Source& s, std::ostream* os) {
