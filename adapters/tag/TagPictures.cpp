@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
 
 #include "adapters/support/AdapterSupport.h"
-#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace tavrix::adapters {
@@ -158,31 +157,23 @@ TagPictures ReadPictureSideFile(const std::string& path) {
 
 bool WritePictureSideFile(const std::string& path, const TagPictures& pictures) {
   if (pictures.empty()) return unlink(path.c_str()) == 0 || errno == ENOENT;
+  std::string bytes;
+  for (const TagPicture& p : pictures) {
+    const TagLib::ByteVector block = RenderBlock(p);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(block.size() >> shift);
+    bytes.append(block.data(), block.size());
+  }
   StagedOutput staged(path);
   const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  bool complete = true;
-  for (const TagPicture& p : pictures) {
-    const TagLib::ByteVector block = RenderBlock(p);
-    const std::uint32_t length = block.size();
-    const unsigned char prefix[4] = {
-        static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
-        static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
-    for (const auto& [data, size] :
-         {std::pair<const char*, std::size_t>(reinterpret_cast<const char*>(prefix), 4),
-          std::pair<const char*, std::size_t>(block.data(), block.size())}) {
-      std::size_t done = 0;
-      while (complete && done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0)
-          complete = false;
-        else
-          done += static_cast<std::size_t>(n);
-      }
-    }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  complete = close(fd) == 0 && complete;
-  return complete && staged.Commit();
+  const bool closed = close(fd) == 0;
+  return closed && done == bytes.size() && staged.Commit();
 }
 
 std::string SniffedMime(std::string_view data) {
