@@ -2,6 +2,7 @@
 // an "id3 " chunk, both) to FLAC, MP3 and OGG, and WMA 8 and WMA 9 Standard results, which take
 // all seven fields. tavrix-cli with the real tools; mutagen reads the results back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,30 @@ TEST(WmaFieldsTest, WmaResultsGetAllSevenFields) {
     // The copy after the encode carries the source's own values, quotes and all.
     EXPECT_EQ(ReadFields(dir / "x.wma"), kFields);
     EXPECT_TRUE(test::DecodedPcm(dir / "x.wma"));
+  }
+}
+
+// With the copy after the encode left out (a tag in the run's folder that does nothing for a WMA
+// result), the WMA 9 Standard script stand-in alone writes all seven fields; WM8EUTIL writes its
+// three.
+TEST(WmaFieldsTest, TheScriptStandInTakesTheFourFieldsWm8eutilDoesNot) {
+  TAVRIX_REQUIRE_MUTAGEN();
+  TAVRIX_REQUIRE_TOOL("flac");
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  const Fields plain = {{"title", "T"}, {"artist", "A"}, {"album", "Al"}, {"year", "2001"},
+                        {"track", "7"}, {"genre", "G"},  {"comment", "C"}};
+  const Fields three = {{"title", "T"}, {"artist", "A"}, {"comment", "C"}};
+  for (const auto& [settings, expected] : std::vector<std::pair<std::vector<std::string>, Fields>>{
+           {{"Type=11", "WMAPR=1"}, plain}, {{"Type=11"}, three}}) {
+    TempDir dir;
+    test::WriteFile(dir / "tag",
+                    "#!/bin/sh\ncase \"$*\" in *.wma*) exit 0;; esac\nexec '" + kAdapters + "/tag' \"$@\"\n");
+    ASSERT_EQ(chmod((dir / "tag").c_str(), 0755), 0);
+    ASSERT_TRUE(test::EncodeTone(dir / "x.flac"));
+    ASSERT_TRUE(test::WriteFields(dir / "x.flac", "vorbis", plain));
+    const test::CliResult r = Convert(dir.path(), settings, "x.flac");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(ReadFields(dir / "x.wma"), expected) << settings.size();
   }
 }
 
