@@ -11,7 +11,7 @@ struct ResultEntry {
   const char* text;
 };
 
-constexpr std::array<ResultEntry, 44> kResultTexts{{
+constexpr std::array<ResultEntry, 49> kResultTexts{{
     {kOk, "Ok"},
     {kUnsupportedType, "Данный тип файла не поддерживается."},
     {kReplayGainNotStarted, "Ошибка: Не запустился ReplayGain"},
@@ -54,6 +54,11 @@ constexpr std::array<ResultEntry, 44> kResultTexts{{
     {kResultEmpty, "Ошибка: Получен пустой файл"},
     {kResultNotVerified, "Ошибка: Результат не прошёл проверку, исходник сохранён"},
     {kTagsNotCarried, "Ошибка: Не удалось перенести теги"},
+    {kOpusencNotStarted, "Ошибка: Не запустился opusenc"},
+    {kOpusdecNotStarted, "Ошибка: Не запустился opusdec"},
+    {kOutputFolderNotMade, "Ошибка: Не удалось создать каталог вывода"},
+    {kSkippedResultExists, "Пропущен: результат уже есть"},
+    {kSourceNotWav, "Ошибка: Файл не является WAV"},
     {kInterrupted, "Процесс прерван"},
     {kGeneralError, "Ошибка."},
 }};

@@ -24,8 +24,6 @@ int WriteTags(const std::string& outputPath, int kind, StepContext& ctx) {
     return CopyId3v2Block(outputPath, *ctx.state.sourceId3Block) ? 0 : kTagsNotCarried;
   }
   if (kind == 0) return 0;
-  // A WMA result took the tags from the listing on its encoder's command line.
-  if (EqualsNoCase(ext, "wma")) return IsRegularFile(kTagBufferText) ? 0 : kTagsNotCarried;
   if (const std::string command = BuildResultTagCommand(outputPath); !command.empty()) {
     return CodeOf(RunTagTool(ctx, command));
   }

@@ -6,6 +6,7 @@
 
 #include "engine/ResultCodes.h"
 #include "tags/ExchangeFiles.h"
+#include "tags/PictureSideFile.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
 #include "tests/tags/TagBytes.h"
@@ -51,7 +52,9 @@ const ResultCase kCases[] = {
     {"TaggersOwnCodeCountsAsAKind", "r.flac", 3, nullptr, {kCopy}},
     {"KindZeroWritesNothing", "r.flac", 0, kAllSeven, {}},
     {"WavGetsNothing", "r.wav", -10, kAllSeven, {}},
-    {"WmaGetsNothing", "r.wma", -10, kAllSeven, {}},
+    // The WMA 8 encoder writes three fields: every WMA result gets the copy after the encode.
+    {"WmaGetsTheCopy", "r.wma", -10, kAllSeven, {kCopy}},
+    {"Opus", "r.opus", -10, nullptr, {kCopy}},
     {"AacGetsNothing", "r.aac", -10, kAllSeven, {}},
     {"M4aAllSevenFields",
      "r.m4a",
@@ -81,6 +84,7 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
   const std::string result = At(c.resultName);
   WriteFile(result, "encoded");
   WriteFile(kTagBufferMpc, "tag buffer");
+  WriteFile(kTagBufferPictures, "pictures");
   if (c.listing) WriteFile(kTagBufferText, c.listing);
   Install("tag.exe");
   Install("tg.exe");
@@ -92,14 +96,15 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
   EXPECT_TRUE(shownRuns.empty());
   EXPECT_FALSE(Exists(kTagBufferMpc));
   EXPECT_FALSE(Exists(kTagBufferText));
+  EXPECT_FALSE(Exists(kTagBufferPictures));
   EXPECT_EQ(ReadFile(result), "encoded");
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, WriteResultTagsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Tags that could not be carried are the job's failure: a tagger that does not start or fails, a
-// listing that is not there for tg or a WMA result. A listing that lacks a field writes nothing,
+// Tags that could not be carried are the job's failure: a tagger that does not start or fails, or
+// a listing that is not there for tg. A listing that lacks a field writes nothing,
 // as before, and is no failure.
 TEST_F(TaggerFixture, TagsThatCannotBeCarriedAreAFailure) {
   struct Case {
@@ -117,8 +122,8 @@ TEST_F(TaggerFixture, TagsThatCannotBeCarriedAreAFailure) {
       {"tg.exe fails", "r.m4a", kAllSeven, "exit 2\n", 2},
       {"no listing for tg.exe", "r.m4a", nullptr, "exit 0\n", kTagsNotCarried},
       {"a listing without a comment", "r.m4a", "Title: T\r\n", "exit 0\n", 0},
-      {"a WMA result with its listing", "r.wma", kAllSeven, nullptr, 0},
-      {"a WMA result without a listing", "r.wma", nullptr, nullptr, kTagsNotCarried},
+      {"a WMA result's copy carries them", "r.wma", nullptr, "exit 0\n", 0},
+      {"a WMA result's copy fails", "r.wma", nullptr, "exit 3\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
