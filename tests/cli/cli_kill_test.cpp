@@ -51,12 +51,12 @@ std::optional<double> ProbedSeconds(const std::string& path) {
   return seconds;
 }
 
-// Whether a process other than this one names `folder` on its command line (a tool still
+// The processes other than this one that name `folder` on their command line (tools still
 // running on the run's files).
-bool ToolRunsIn(const std::string& folder) {
+std::vector<pid_t> ToolPidsIn(const std::string& folder, const std::string& alsoNamed = {}) {
+  std::vector<pid_t> pids;
   DIR* proc = opendir("/proc");
-  if (proc == nullptr) return false;
-  bool found = false;
+  if (proc == nullptr) return pids;
   while (const dirent* entry = readdir(proc)) {
     const std::string name = entry->d_name;
     if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) continue;
@@ -68,10 +68,15 @@ bool ToolRunsIn(const std::string& folder) {
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
       text.append(buffer, static_cast<std::size_t>(n));
     close(fd);
-    if (text.find(folder) != std::string::npos) found = true;
+    if (text.find(folder) != std::string::npos && text.find(alsoNamed) != std::string::npos)
+      pids.push_back(std::stoi(name));
   }
   closedir(proc);
-  return found;
+  return pids;
+}
+
+bool ToolRunsIn(const std::string& folder) {
+  return !ToolPidsIn(folder).empty();
 }
 
 void WaitForToolsToEnd(const std::string& folder) {
@@ -145,6 +150,55 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"ProgramAloneEarly", false, 150}, KillCase{"ProgramAloneMidway", false, 400},
                       KillCase{"ProgramAloneLate", false, 650}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+
+// An in-place conversion (FLAC to FLAC beside the source) ended while the result's tags are being
+// written: by SIGTERM (the tools are ended, the job fails) or by SIGKILL of the whole group. The
+// source keeps every byte either way, and nothing private is left once the next run has been.
+TEST(CliKillDuringTagsTest, AnInPlaceConversionEndedWhileTaggingKeepsTheSource) {
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    fs::create_directories(dir / "music");
+    WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=3\nUseSrcPath=1\n");
+    const std::string source = test::ToneWav({.seconds = 0.5});
+    WriteFile(dir / "music/a.flac", source);  // the fakes copy it: its bytes are a WAV
+    test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
+    // The first run reads the source's tags, the second writes the result's and is held there.
+    test::InstallFakeTool(dir.path(), "tag.exe", "append $CWD/tag.runs run\nsleep 20000\n");
+    {
+      test::CliProcess cli(dir.path(), {"music/a.flac"}, /*ownGroup=*/true);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      // The read run (the one that lists into "tagbuf.txt") is held too: end it, as a tagger that
+      // finishes would.
+      while (std::chrono::steady_clock::now() < deadline) {
+        const std::string runs = test::Exists(dir / "tag.runs") ? ReadFile(dir / "tag.runs") : "";
+        if (runs == "run\nrun\n") break;
+        if (runs == "run\n") {
+          for (const pid_t pid : ToolPidsIn(dir.path(), "--tofilen")) kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_EQ(ReadFile(dir / "tag.runs"), "run\nrun\n")
+          << ReadFile(dir / "cli.out") << ReadFile(dir / "cli.err")
+          << testing::PrintToString(test::ListFolder(dir / "music"))
+          << testing::PrintToString(test::ListFolder(dir.path()));
+      ASSERT_EQ(kill(signal == SIGKILL ? -cli.pid() : cli.pid(), signal), 0);
+      cli.Wait();
+    }
+    for (const pid_t pid : ToolPidsIn(dir.path())) kill(pid, SIGKILL);
+    WaitForToolsToEnd(dir.path());
+    EXPECT_EQ(ReadFile(dir / "music/a.flac"), source);
+
+    test::InstallFakeTool(dir.path(), "tag.exe", "exit 0\n");
+    WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nType=10\nUseSrcPath=0\nPath=out/\n");
+    fs::create_directories(dir / "out");
+    const test::CliResult next = test::RunTavrixCli(dir.path(), {"music"});
+    EXPECT_EQ(next.out.find(".tavrix-"), std::string::npos) << next.out;
+    EXPECT_TRUE(test::NoPrivateNames(dir / "music"))
+        << testing::PrintToString(test::ListFolder(dir / "music"));
+    EXPECT_EQ(ReadFile(dir / "music/a.flac"), source);
+  }
+}
 
 }  // namespace
 }  // namespace tavrix
