@@ -304,12 +304,13 @@ std::optional<WavLength> WavPackLength(Bytes b) {
   return WavLength{end, rate};
 }
 
-// --- Ogg Vorbis ---
+// --- Ogg Vorbis and Opus ---
 
-// Up to the granule position of the last whole page; the rate from the Vorbis identification header.
-std::optional<WavLength> OggVorbisLength(Bytes b) {
+// Up to the granule position of the last whole page; the rate from the identification header.
+std::optional<WavLength> OggLength(Bytes b) {
   std::size_t at = 0;
   std::uint32_t rate = 0;
+  std::uint32_t preSkip = 0;
   std::uint64_t granule = 0;
   while (at + 27 <= b.size() && std::memcmp(b.data() + at, "OggS", 4) == 0) {
     const std::size_t segments = b[at + 26];
@@ -319,15 +320,21 @@ std::optional<WavLength> OggVorbisLength(Bytes b) {
     const std::size_t data = at + 27 + segments;
     if (data + body > b.size()) break;
     if (rate == 0) {
-      if (body < 16 || std::memcmp(b.data() + data, "\x01vorbis", 7) != 0) return std::nullopt;
-      rate = Le(b, data + 12, 4);
+      if (body >= 16 && std::memcmp(b.data() + data, "\x01vorbis", 7) == 0) {
+        rate = Le(b, data + 12, 4);
+      } else if (body >= 19 && std::memcmp(b.data() + data, "OpusHead", 8) == 0) {
+        rate = 48000;  // Opus granules count 48 kHz samples, the pre-skip first
+        preSkip = Le(b, data + 10, 2);
+      } else {
+        return std::nullopt;
+      }
     }
     const std::uint64_t position = std::uint64_t{Le(b, at + 6, 4)} | std::uint64_t{Le(b, at + 10, 4)} << 32;
     if (position != ~std::uint64_t{0}) granule = position;
     at = data + body;
   }
   if (rate == 0) return std::nullopt;
-  return WavLength{granule, rate};
+  return WavLength{granule > preSkip ? granule - preSkip : 0, rate};
 }
 
 // --- AAC in ADTS frames ---
@@ -366,8 +373,8 @@ std::optional<WavLength> ReadResultLength(const std::string& path, std::string_v
     Reader read;
   };
   static constexpr Row kReaders[] = {
-      {"flac", FlacLength},  {"mp3", MpegLength},      {"mp2", MpegLength},
-      {"wv", WavPackLength}, {"ogg", OggVorbisLength}, {"aac", AdtsLength},
+      {"flac", FlacLength}, {"mp3", MpegLength}, {"mp2", MpegLength}, {"wv", WavPackLength},
+      {"ogg", OggLength},   {"opus", OggLength}, {"aac", AdtsLength},
   };
   for (const Row& row : kReaders) {
     if (!EqualsNoCase(row.extension, extension)) continue;
