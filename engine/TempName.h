@@ -1,8 +1,9 @@
 #pragma once
-// The names of a job's temporary files: targetBase followed by a suffix (".tmp.wav", ".tmp.ogg").
-// A long source name can leave no room for the suffix within the file system's name limit; then
-// the temporary name's stem is shortened (and marked with a hash of the whole stem, so two long
-// names sharing their start keep apart). The result name never changes.
+// A name made of a stem and a suffix that fits the file system's name limit (the intermediate MP4
+// Nero writes beside a staged AAC result: stem + ".tmp" + the MP4 extension). A long stem that
+// leaves no room for the suffix is shortened (and marked with a hash of the whole stem, so two long
+// stems sharing their start keep apart). The job's own temporary files and staged results take
+// private names instead (platform/PrivateNames.h).
 #include <cstddef>
 #include <string>
 #include <string_view>
