@@ -337,6 +337,29 @@ std::optional<WavLength> OggLength(Bytes b) {
   return WavLength{granule > preSkip ? granule - preSkip : 0, rate};
 }
 
+// --- TTA ---
+
+// The header's sample count when every frame its seek table lists is there, else the samples of
+// the frames that are.
+std::optional<WavLength> TtaLength(Bytes b) {
+  const std::size_t at = AfterId3v2(b);
+  if (at + 22 > b.size() || std::memcmp(b.data() + at, "TTA1", 4) != 0) return std::nullopt;
+  const std::uint32_t rate = Le(b, at + 10, 4);
+  const std::uint32_t samples = Le(b, at + 14, 4);
+  const std::uint32_t frameSamples = rate * 256 / 245;
+  if (rate == 0 || frameSamples == 0) return std::nullopt;
+  const std::uint64_t frames = (std::uint64_t{samples} + frameSamples - 1) / frameSamples;
+  std::uint64_t end = at + 22 + 4 * frames + 4;
+  if (end > b.size()) return WavLength{0, rate};
+  std::uint64_t whole = 0;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    end += Le(b, at + 22 + 4 * i, 4);
+    if (end > b.size()) break;
+    ++whole;
+  }
+  return WavLength{whole == frames ? samples : whole * frameSamples, rate};
+}
+
 // --- AAC in ADTS frames ---
 
 constexpr std::uint32_t kAdtsRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
@@ -374,7 +397,7 @@ std::optional<WavLength> ReadResultLength(const std::string& path, std::string_v
   };
   static constexpr Row kReaders[] = {
       {"flac", FlacLength}, {"mp3", MpegLength}, {"mp2", MpegLength}, {"wv", WavPackLength},
-      {"ogg", OggLength},   {"opus", OggLength}, {"aac", AdtsLength},
+      {"ogg", OggLength},   {"opus", OggLength}, {"aac", AdtsLength}, {"tta", TtaLength},
   };
   for (const Row& row : kReaders) {
     if (!EqualsNoCase(row.extension, extension)) continue;

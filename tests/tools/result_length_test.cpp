@@ -37,6 +37,7 @@ const Encoded kEncoded[] = {
     {"wavpack", "wavpack", "wavpack -q -y %W -o %R", "wv", 0.0},
     {"oggenc", "oggenc", "oggenc -Q -q 4 -o %R %W", "ogg", 0.0},
     {"opusenc", "opusenc", "opusenc --quiet %W %R", "opus", 0.03},
+    {"ffmpeg TTA", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a tta -f tta %R", "tta", 0.0},
     {"ffmpeg AAC", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -b:a 128k -f adts %R", "aac", 0.1},
 };
 
