@@ -180,12 +180,14 @@ void CMainDlg::BuildJob(const std::string& path) {
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
   if (!block) return;
   const int code = block->code;
+  const std::unique_ptr<JobDetails> details = std::move(block->details);
   AddResultLine(model(), ResultLine(*block));
   block.reset();
+  if (details) logList_.KeepDetailsOfLastLine(details->Text());
   jobQueue_.ResultLogged();
   ShowJobCount();
   jobQueue_.HandOff();
-  if (resultListener_) resultListener_(code);
+  if (resultListener_) resultListener_(code, details.get());
 }
 
 void CMainDlg::OnWindowMessage(PostedWindowPort::Message message) {
@@ -229,7 +231,9 @@ void CMainDlg::OnTrayMessage(int mouseMessage) {
 }
 
 void CMainDlg::OnLogRButtonDown() {
-  logList_.OnRButtonDown(ports_.menus);
+  if (logList_.OnRButtonDown(ports_.menus) != kLogDetailsCommand) return;
+  if (const std::string* details = logList_.SelectedDetails())
+    ports_.messages.MessageBox(*details, kLogDetailsCaption, kMbOk);
 }
 
 void CMainDlg::Browse() {

@@ -109,8 +109,10 @@ class CMainDlg : public CDialog {
   bool recurseFolders() const { return recurseFolders_ != 0; }
   // The settings file the window reads and writes.
   const std::string& settingsPath() const { return services_.optionsFile.path(); }
-  // Called after each result line with the job's code (the CLI's exit status).
-  void SetResultListener(std::function<void(int code)> listener) { resultListener_ = std::move(listener); }
+  // Called after each result line with the job's code (the CLI's exit status) and its details
+  // (nullptr when there are none).
+  using ResultListener = std::function<void(int code, const JobDetails* details)>;
+  void SetResultListener(ResultListener listener) { resultListener_ = std::move(listener); }
 
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
@@ -143,7 +145,7 @@ class CMainDlg : public CDialog {
   int recurseFolders_ = 0;
   bool destroyed_ = false;
   bool initialised_ = false;
-  std::function<void(int)> resultListener_;
+  ResultListener resultListener_;
   ResultPathClaims* resultClaims_ = nullptr;
   bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
 };

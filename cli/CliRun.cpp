@@ -132,7 +132,7 @@ int RunCli(const std::vector<std::string>& args) {
 
   RunLock runLock;
   if (!runLock.Acquire()) {
-    PrintLine(stderr, std::string("tavrix-cli: ") + kRunLockedText);
+    PrintLine(stderr, "tavrix-cli: " + runLock.failure());
     return kCliUsageError;
   }
 
@@ -165,9 +165,10 @@ int RunCli(const std::vector<std::string>& args) {
   MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
-    window.SetResultListener([&anyFailed, &missingTools, &report](int code) {
+    window.SetResultListener([&anyFailed, &missingTools, &report](int code, const JobDetails* details) {
       anyFailed = anyFailed || code != 0;
-      missingTools.Note(code);
+      if (details) report.Details(*details);
+      missingTools.Note(code, details);
       report.Finished(code);
     });
     ending = RunWindow(window, arguments, app.windowPort(), wake, report);

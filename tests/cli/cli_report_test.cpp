@@ -113,10 +113,11 @@ TEST_F(CliReportTest, SummaryLineCountsConvertedFailedAndSkipped) {
   struct Case {
     const char* script;
     const char* summary;
+    std::size_t detailLines;  // each failed job's command line and its tool's end, above the summary
   };
   const Case cases[] = {
-      {kFlacWrites, "tavrix-cli: 2 converted, 0 failed, 1 skipped in 0:0"},
-      {"exit 3\n", "tavrix-cli: 0 converted, 2 failed, 1 skipped in 0:0"},
+      {kFlacWrites, "tavrix-cli: 2 converted, 0 failed, 1 skipped in 0:0", 0},
+      {"exit 3\n", "tavrix-cli: 0 converted, 2 failed, 1 skipped in 0:0", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -124,8 +125,9 @@ TEST_F(CliReportTest, SummaryLineCountsConvertedFailedAndSkipped) {
     const test::CliResult r =
         RunTavrixCli(dir.path(), {Source("a.wav"), Source("b.wav"), Source("notes.txt")});
     EXPECT_EQ(r.out.find("tavrix-cli"), std::string::npos);
-    EXPECT_EQ(r.err.rfind(c.summary, 0), 0u) << r.err;
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    const std::size_t lastLine = r.err.rfind('\n', r.err.size() - 2) + 1;
+    EXPECT_EQ(r.err.find(c.summary, lastLine), lastLine) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u + c.detailLines) << r.err;
     // Standard error is not a terminal here: no progress line.
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
   }

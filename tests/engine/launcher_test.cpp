@@ -16,6 +16,7 @@
 #include "engine/ToolRuns.h"
 #include "gtest/gtest.h"
 #include "platform/CommandLine.h"
+#include "platform/ToolOutput.h"
 #include "tests/support/StdCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -156,12 +157,18 @@ TEST_P(LauncherShow, HiddenDiscardsToolOutputShownSendsItToStandardError) {
   settings.SetHidden(GetParam().hidden);
   ToolRun run = Cmd("lame x");
   run.window = GetParam().window;
-  test::StdCapture out(1), err(2);
-  EXPECT_EQ(launcher.Launch(run), 0);
-  std::string errText = err.Release();
-  std::string outText = out.Release();
-  EXPECT_EQ(outText, "");  // the program's own output carries nothing of the tool
-  EXPECT_EQ(errText, GetParam().visible ? "progress\nwarning\n" : "");
+  // A shown tool's output is kept with the job; only when asked is it passed on as well.
+  for (const bool passed : {false, true}) {
+    SCOPED_TRACE(passed);
+    SetShownToolOutputPassed(passed);
+    test::StdCapture out(1), err(2);
+    EXPECT_EQ(launcher.Launch(run), 0);
+    std::string errText = err.Release();
+    std::string outText = out.Release();
+    EXPECT_EQ(outText, "");  // the program's own output carries nothing of the tool
+    EXPECT_EQ(errText, GetParam().visible && passed ? "progress\nwarning\n" : "");
+  }
+  SetShownToolOutputPassed(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LauncherShow,
@@ -176,10 +183,16 @@ TEST_F(Launcher, RedirectedOutputGoesToTheStepsFile) {
   ToolRun run = Cmd("tag --hideinfo x.mp3");
   run.window = ToolWindow::AlwaysHidden;
   run.stdoutFile = dir / "tagbuf.txt";
-  test::StdCapture err(2);
-  EXPECT_EQ(launcher.Launch(run), 0);
-  EXPECT_EQ(err.Release(), "note\n");  // standard error stays the program's own
-  EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
+  for (const bool passed : {false, true}) {
+    SCOPED_TRACE(passed);
+    SetShownToolOutputPassed(passed);
+    test::StdCapture err(2);
+    EXPECT_EQ(launcher.Launch(run), 0);
+    // Standard error is kept with the job, and passed on only when asked.
+    EXPECT_EQ(err.Release(), passed ? "note\n" : "");
+    EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
+  }
+  SetShownToolOutputPassed(false);
 }
 
 TEST_F(Launcher, AppendingRunWritesBehindWhatTheStepsFileHolds) {
