@@ -6,6 +6,7 @@
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "app/SettingsTable.h"
 #include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
@@ -86,6 +87,8 @@ bool CMainDlg::OnInitDialog() {
   dialog.SetRange32(kIdGainSpin, -12, 12);
 
   services_.optionsFile.Load(settings);
+  std::vector<std::string> loaded;
+  for (const SettingKey& key : SettingsReadOrder()) loaded.push_back(SettingValueText(settings, key));
   LoadSettingsIntoControls();
   panel_.ApplySourceFolderCheck();
   ports_.window.SetWindowExists(true);
@@ -97,8 +100,26 @@ bool CMainDlg::OnInitDialog() {
 
   panel_.SwitchOutputPanel();
   panel_.ApplyReplayGainChoice();
+  NoteSettingsNotTaken(loaded);
   StartTrayTimer(ports_.timer);
   return false;
+}
+
+void CMainDlg::NoteSettingsNotTaken(const std::vector<std::string>& loaded) {
+  // A value the controls could not show was replaced as they were filled; the program's own
+  // defaults (the MP2 mode's 1, say) are not the user's to hear about.
+  const std::span<const SettingKey> keys = SettingsReadOrder();
+  for (std::size_t i = 0; i < keys.size() && i < loaded.size(); ++i) {
+    const std::string now = SettingValueText(services_.settings, keys[i]);
+    if (now == loaded[i] || loaded[i] == SettingDefaultText(keys[i])) continue;
+    Notice("setting " + std::string(keys[i].key) + "=" + loaded[i] + " not taken, " + now +
+           " used instead (" + services_.optionsFile.path() + ")");
+  }
+}
+
+void CMainDlg::Notice(const std::string& text) {
+  logList_.AddNote(text);
+  if (noticeListener_) noticeListener_(text);
 }
 
 void CMainDlg::LoadSettingsIntoControls() {
@@ -164,7 +185,9 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  tavrix::ScanFolder(folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); });
+  tavrix::ScanFolder(
+      folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); },
+      [this](const std::string& note) { Notice(note); });
 }
 
 void CMainDlg::BuildJob(const std::string& path) {

@@ -114,6 +114,11 @@ class CMainDlg : public CDialog {
   using ResultListener = std::function<void(int code, const JobDetails* details)>;
   void SetResultListener(ResultListener listener) { resultListener_ = std::move(listener); }
 
+  // Called with each thing the window passed over that no result line names (a folder it could
+  // not read, a setting it could not take), with its path or key; the log's details hold them too.
+  using NoticeListener = std::function<void(const std::string& text)>;
+  void SetNoticeListener(NoticeListener listener) { noticeListener_ = std::move(listener); }
+
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
 
@@ -134,6 +139,8 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  void Notice(const std::string& text);
+  void NoteSettingsNotTaken(const std::vector<std::string>& loaded);
 
   MainDlgPorts ports_;
   MainDlgServices services_;
@@ -146,6 +153,7 @@ class CMainDlg : public CDialog {
   bool destroyed_ = false;
   bool initialised_ = false;
   ResultListener resultListener_;
+  NoticeListener noticeListener_;
   ResultPathClaims* resultClaims_ = nullptr;
   bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
 };

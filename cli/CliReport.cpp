@@ -123,6 +123,13 @@ void CliReport::Details(const JobDetails& details) {
   Draw();
 }
 
+void CliReport::Notice(const std::string& text) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  Clear();
+  Write(err_, "tavrix-cli: " + EscapeControlCharacters(text) + "\n");
+  Draw();
+}
+
 void CliReport::Finished(int code) {
   const std::lock_guard<std::mutex> lock(mutex_);
   ++done_;

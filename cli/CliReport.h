@@ -45,6 +45,8 @@ class CliReport {
   void Queued(int pending);
   // The details of the job whose line was just printed, to `err`, each line indented under it.
   void Details(const JobDetails& details);
+  // Something the window passed over, to `err`.
+  void Notice(const std::string& text);
   // A job ended with `code`.
   void Finished(int code);
   // Prints the summary line to `err`; jobs never finished count as skipped.

@@ -62,6 +62,9 @@ std::unique_ptr<JobDetails> ToolRunLog::Details() const {
       details->toolMissing = true;
       details->outcome = failing->program + " could not be started: its adapter ended with exit code " +
                          std::to_string(kToolMissingExitCode) + " (" + failing->file + ")";
+    } else if (*failing->exitCode == 0) {
+      // Every tool did its part; what failed came after (a check of the result, a file move).
+      details->outcome = failing->program + ": exit code 0, the job failed after it";
     } else {
       details->outcome = failing->program + ": " + ExitCodeText(*failing->exitCode);
     }

@@ -36,7 +36,17 @@ bool CLogListBox::OnCommand(int command) {
 
 void CLogListBox::KeepDetailsOfLastLine(std::string text) {
   const int last = dialog_.GetCount(id_) - 1;
-  if (last >= 0 && !text.empty()) details_[last] = std::move(text);
+  if (last < 0 || text.empty()) return;
+  std::string& details = details_[last];
+  if (!details.empty()) details += '\n';
+  details += text;
+}
+
+void CLogListBox::AddNote(const std::string& text) {
+  const int last = dialog_.GetCount(id_) - 1;
+  std::string& details = last >= 0 ? details_[last] : pending_;
+  if (!details.empty()) details += '\n';
+  details += text;
 }
 
 const std::string* CLogListBox::SelectedDetails() const {
@@ -46,7 +56,13 @@ const std::string* CLogListBox::SelectedDetails() const {
 
 void CLogListBox::DialogChanged(int id, DialogChange change, int index) {
   // Lines only go all at once; their details go with them.
-  if (id == id_ && change == DialogChange::Items && index < 0) details_.clear();
+  if (id != id_ || change != DialogChange::Items) return;
+  if (index < 0) {
+    details_.clear();
+  } else if (!pending_.empty()) {
+    details_[index] = std::move(pending_);
+    pending_.clear();
+  }
 }
 
 }  // namespace tavrix

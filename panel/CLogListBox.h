@@ -34,6 +34,9 @@ class CLogListBox final : public DialogObserver {
 
   // The details of the line just added (the last one); they go with the lines.
   void KeepDetailsOfLastLine(std::string text);
+  // Something passed over, added to the details of the last line; with no line yet, to those of
+  // the first line added.
+  void AddNote(const std::string& text);
   // The details of the selected line, or nullptr.
   const std::string* SelectedDetails() const;
 
@@ -43,6 +46,7 @@ class CLogListBox final : public DialogObserver {
   DialogModel& dialog_;
   int id_;
   std::map<int, std::string> details_;  // by line index
+  std::string pending_;                 // notes for the next line
 };
 
 }  // namespace tavrix

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/cli/CliFolderTest.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 
 namespace tavrix {
 namespace {
@@ -133,6 +135,58 @@ TEST_F(CliFailureTest, AToolThatIgnoresTheEndHasItsGroupKilledAfterTheGrace) {
   EXPECT_TRUE(test::ProcessEnds(tool));
   EXPECT_TRUE(test::ProcessEnds(child));
   EXPECT_FALSE(test::Exists(dir / "music/a.flac"));
+}
+
+// What a run passes over is named on standard error with its path or key: a sub-folder it cannot
+// read (the run without the rights that let root read anything), a read-only source kept despite
+// --delete-source, a setting from the file the window could not take.
+TEST_F(CliFailureTest, NothingIsPassedOverInSilence) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> args;
+    std::string notice;
+  };
+  // A flac that copies: the result decodes to the source's length, so a deletion is checked
+  // through.
+  Flac("copy $3 $LAST\n");
+  const std::string locked = dir / "music/album/locked";
+  Source("album/one.wav");
+  std::filesystem::create_directories(locked);
+  test::WriteFile(dir / Source("kept.wav"),
+                  test::PcmWav({.rate = 8000, .channels = 1}, std::string(16000, '\0')));
+  chmod((dir / "music/kept.wav").c_str(), 0444);
+  const std::string cli = TAVRIX_CLI;
+  const Case cases[] = {
+      {"UnreadableFolder",
+       "[Options]\nType=3\nRcs=1\n",
+       {"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--", cli, "music/album"},
+       "tavrix-cli: folder not read: Permission denied (" + locked + ")\n"},
+      {"ReadOnlySourceKept",
+       "[Options]\nType=3\n",
+       {cli, "--delete-source", "music/kept.wav"},
+       "tavrix-cli:   source kept: it is read-only (" + (dir / "music/kept.wav") + ")\n"},
+      {"SettingNotTaken",
+       "[Options]\nType=3\nFLAC=42\n",
+       {cli, "music/album/one.wav"},
+       "tavrix-cli: setting FLAC=42 not taken, 8 used instead (./tavrix.ini)\n"},
+  };
+  chmod(locked.c_str(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(dir / "tavrix.ini", c.settings);
+    test::ChildSpec spec;
+    spec.argv = c.args;
+    spec.folder = dir.path();
+    spec.stdoutFile = dir / "out";
+    spec.stderrFile = dir / "err";
+    const test::ChildEnd end = test::WaitChild(test::StartChild(spec));
+    const std::string err = test::ReadFile(dir / "err");
+    EXPECT_EQ(end.status, 0) << err;
+    EXPECT_TRUE(Holds(err, c.notice)) << err;
+  }
+  chmod(locked.c_str(), 0755);
+  EXPECT_TRUE(test::Exists(dir / "music/kept.wav"));
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       {{"Rcs=2"}, "Rcs=2 refused: Rcs takes 0 or 1"},
       {{"NDB4=72"}, "NDB4=72 refused: NDB4 takes a whole number from 12 to 71"},
       {{"qFAAC=9"}, "qFAAC=9 refused: qFAAC takes a whole number from 10 to 500"},
-      {{"AzidGain=123456"}, "AzidGain=123456 refused: AzidGain takes a text of at most 5 bytes"},
-      {{"WMATP=0123456789abcdef"}, "WMATP=0123456789abcdef refused: WMATP takes a text of at most 15 bytes"},
+      // AzidGain counts characters; the WMA mode is one of the modes the codec in effect lists.
+      {{"AzidGain=123456"}, "AzidGain=123456 refused: AzidGain takes a text of at most 5 characters"},
+      {{"AzidGain=ééééé"}, ""},
+      {{"WMATP=0123456789abcdef"}, "WMATP=0123456789abcdef refused: WMATP takes one of 'CBR'"},
       {{"AACProfile=5"}, nullptr},
       {{"Norm=6"}, nullptr},
       {{"MP3_CBR=18"}, nullptr},
@@ -68,7 +70,9 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       // A list follows the other settings: the iTunes mono list is shorter than the others.
       {{"MP4CH=1", "iTunesVBR=15"}, nullptr},
       {{"MP4CH=0", "iTunesVBR=18"}, ""},
-      {{"PosX=-100", "TLVBR=77"}, ""},
+      {{"PosX=100", "TLVBR=77"}, ""},
+      // A negative coordinate would be read as the default.
+      {{"PosX=-100"}, "PosX=-100 refused: PosX takes a whole number from 0 to 2147483647"},
       {{"Channels=2"}, nullptr},  // FLAC offers only "Auto"
   };
   for (const Case& c : cases) {
