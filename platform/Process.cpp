@@ -275,6 +275,10 @@ StartedProcess LaunchProgram(const std::string& program, const std::vector<std::
     }
   }
   if (outputEnd < 0) return Failed(errno, "/dev/null");
+  // Standard input is empty: in a process group of its own, a tool reading the terminal would be
+  // stopped.
+  plan.stdinFd = fds.Keep(OpenCloExec("/dev/null", O_RDONLY));
+  if (plan.stdinFd < 0) return Failed(errno, "/dev/null");
   if (!options.stdoutFile.empty()) {
     plan.stdoutFd = fds.Keep(options.appendStdout ? OpenOwnFileForAppend(options.stdoutFile)
                                                   : CreateFileNoFollow(options.stdoutFile));
@@ -282,8 +286,6 @@ StartedProcess LaunchProgram(const std::string& program, const std::vector<std::
     // The redirected variant keeps the program's own standard error, unless it is to be kept.
     if (options.show == ShowMode::Kept) plan.stderrFd = outputEnd;
   } else {
-    plan.stdinFd = fds.Keep(OpenCloExec("/dev/null", O_RDONLY));
-    if (plan.stdinFd < 0) return Failed(errno, "/dev/null");
     plan.stdoutFd = plan.stderrFd = outputEnd;
   }
 

@@ -70,7 +70,8 @@ void SetProcessNiceness(pid_t pid, std::optional<int> niceness);
 
 // Starts the program `program` (an absolute path; args[0] is what it gets as its name). The child
 // runs in a process group of its own (its id is the process id) and is killed when the thread that
-// started it ends, with the signal dispositions and mask at their defaults.
+// started it ends, with the signal dispositions and mask at their defaults and an empty standard
+// input.
 StartedProcess LaunchProgram(const std::string& program, const std::vector<std::string>& args,
                              const LaunchOptions& options);
 // LaunchProgram for the program args[0] names (found as FindProgram finds it).

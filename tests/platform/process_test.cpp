@@ -166,14 +166,26 @@ TEST(StartProcess, HiddenDiscardsOutputAndShownSendsItToOwnStandardError) {
   }
 }
 
-TEST(StartProcess, StandardInputIsEmptyUnlessRedirected) {
+// Even with its standard output redirected: a tool in a group of its own must not read the terminal.
+TEST(StartProcess, StandardInputIsEmpty) {
   TempDir dir;
   std::string tool = InstallFakeTool(dir.path(), "tool", "copy /dev/stdin $CWD/in.txt\n");
-  LaunchOptions options;
-  options.workingFolder = dir.path();
-  options.show = ShowMode::Hidden;
-  EXPECT_EQ(RunToEnd({tool}, options), 0);
-  EXPECT_EQ(ReadFile(dir / "in.txt"), "");
+  for (const bool redirected : {false, true}) {
+    LaunchOptions options;
+    options.workingFolder = dir.path();
+    options.show = ShowMode::Hidden;
+    if (redirected) options.stdoutFile = dir / "out.txt";
+    // What the program's own input holds does not reach the tool.
+    WriteFile(dir / "typed", "typed at the terminal\n");
+    const int saved = dup(0);
+    const int typed = open((dir / "typed").c_str(), O_RDONLY);
+    dup2(typed, 0);
+    close(typed);
+    EXPECT_EQ(RunToEnd({tool}, options), 0);
+    dup2(saved, 0);
+    close(saved);
+    EXPECT_EQ(ReadFile(dir / "in.txt"), "") << redirected;
+  }
 }
 
 TEST(StartProcess, RedirectedOutputReplacesTheFileAndKeepsOwnStandardError) {
