@@ -13,6 +13,7 @@
 #include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
+#include "engine/ToolRunLog.h"
 #include "engine/ToolRuns.h"
 #include "gtest/gtest.h"
 #include "platform/CommandLine.h"
@@ -408,6 +409,68 @@ TEST_F(FourTools, OneEndingLeavesTheOthersToTheShutdown) {
   EXPECT_EQ(launcher.RunningToolCount(), 3);
   launcher.BeginShutdown();
   for (int i : {0, 1, 3}) EXPECT_EQ(results[i].get(), kToolKilledAtShutdown);
+}
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// A job's report names the run that failed, however many ran after it, with how its tool ended
+// and the last lines of its output; a job with no failed run names its last one.
+TEST_F(Launcher, TheRunLogOfAJobReportsItsFailingRun) {
+  InstallFakeTool(dir.path(), "lame", "stderr lame: bad input\nexit 3\n");
+  InstallFakeTool(dir.path(), "tag", "stderr tagged\n");
+  InstallFakeTool(dir.path(), "venc", "stderr venc: install the Debian package vorbis-tools\nexit 127\n");
+  struct Case {
+    std::vector<std::string> commands;
+    std::string commandLine;
+    std::string outcome;
+    std::string output;
+    bool notStarted;
+    bool toolMissing;
+  };
+  const Case cases[] = {
+      {{"lame -V2 a.wav", "tag a.mp3"},
+       "lame -V2 a.wav",
+       "lame: exit code 3",
+       "lame: bad input",
+       false,
+       false},
+      {{"tag a.mp3"}, "tag a.mp3", "tag: exit code 0, the job failed after it", "tagged", false, false},
+      {{"missing.exe x", "tag a.mp3"},
+       "missing.exe x",
+       "missing.exe could not be started: No such file or directory (missing.exe)",
+       "",
+       true,
+       true},
+      {{"venc -q4 a.wav a.ogg"},
+       "venc -q4 a.wav a.ogg",
+       "venc could not be started: its adapter ended with exit code 127 (" + dir / "venc" + ")",
+       "venc: install the Debian package vorbis-tools",
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    ToolRunLog log;
+    {
+      const ToolRunLog::Scope bound(log);
+      for (const std::string& command : c.commands) launcher.Launch(Cmd(command));
+    }
+    launcher.Launch(Cmd("tag outside.mp3"));  // no job bound: not logged
+    EXPECT_EQ(log.runs().size(), c.commands.size());
+    const std::unique_ptr<JobDetails> details = log.Details();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->commandLine, c.commandLine);
+    EXPECT_EQ(details->outcome, c.outcome);
+    EXPECT_EQ(details->output, c.output);
+    EXPECT_EQ(details->notStarted, c.notStarted);
+    EXPECT_EQ(details->toolMissing, c.toolMissing);
+    EXPECT_EQ(log.Notes(), nullptr);
+  }
+  EXPECT_EQ(ToolRunLog().Details(), nullptr);
 }
 
 }  // namespace
