@@ -475,3 +475,19 @@ TEST_F(Launcher, TheRunLogOfAJobReportsItsFailingRun) {
 
 }  // namespace
 }  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// The spawn runs outside the launcher's lock: a shutdown may begin after a launch has looked and
+// before its tool is listed. That tool is ended at once, as one listed a moment earlier would be.
+TEST_F(Launcher, AToolStartedAsShutdownBeginsIsEndedAtOnce) {
+  InstallFakeTool(dir.path(), "lame", "pidfile $CWD/lame.pid\nwaitfile $CWD/never\n");
+  launcher.SetObserver([this](const ToolRun&) { launcher.BeginShutdown(); });
+  EXPECT_EQ(launcher.Launch(Cmd("lame x")), kToolKilledAtShutdown);
+  EXPECT_FALSE(launcher.ToolRunning());
+  if (Exists(dir / "lame.pid")) EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
+}
+
+}  // namespace
+}  // namespace tavrix
