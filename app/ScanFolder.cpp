@@ -81,7 +81,7 @@ void PassOver(const Callback& passedOver, const std::string& folder, int error) 
 }
 
 void Scan(int folderFd, const std::string& folder, bool recurse, const Callback& buildJob,
-          const Callback& passedOver, std::set<FolderId>& visited) {
+          const Callback& passedOver, std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) {
@@ -100,10 +100,10 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const Callback&
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) buildJob(path);
-    } else if (S_ISDIR(st.st_mode) && recurse) {
+    } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
       if (sub.get() >= 0)
-        Scan(sub.get(), path, recurse, buildJob, passedOver, visited);
+        Scan(sub.get(), path, recurse, buildJob, passedOver, visited, skipped);
       else
         PassOver(passedOver, path, errno);
     }
@@ -119,14 +119,20 @@ bool IsScanExtension(std::string_view extension) {
 }
 
 void ScanFolder(const std::string& folder, bool recurse, const Callback& buildJob,
-                const Callback& passedOver) {
+                const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
   if (root.get() < 0) {
     PassOver(passedOver, folder, errno);
     return;
   }
+  std::set<FolderId> skipped;
+  for (const std::string& skippedFolder : skippedFolders) {
+    struct stat st;
+    if (!skippedFolder.empty() && stat(skippedFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      skipped.insert({st.st_dev, st.st_ino});
+  }
   std::set<FolderId> visited;
-  Scan(root.get(), folder, recurse, buildJob, passedOver, visited);
+  Scan(root.get(), folder, recurse, buildJob, passedOver, visited, skipped);
 }
 
 }  // namespace tavrix

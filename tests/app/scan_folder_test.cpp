@@ -37,9 +37,9 @@ TEST(ScanFolderTest, AFolderThatCannotBeReadIsNamedWithItsReason) {
   std::vector<std::string> found, passedOver;
   const auto note = [&](const std::string& text) { passedOver.push_back(text); };
   ScanFolder(
-      dir / "gone", true, [&](const std::string& path) { found.push_back(path); }, note);
+      dir / "gone", true, [&](const std::string& path) { found.push_back(path); }, {}, note);
   ScanFolder(
-      dir.path(), true, [&](const std::string& path) { found.push_back(path); }, note);
+      dir.path(), true, [&](const std::string& path) { found.push_back(path); }, {}, note);
   EXPECT_EQ(found, std::vector<std::string>{dir / "a.wav"});
   EXPECT_EQ(passedOver,
             std::vector<std::string>{"folder not read: No such file or directory (" + dir / "gone" + ")"});

@@ -44,7 +44,7 @@ const KeyCase kKeys[] = {
     {"FAACCBR", "10", "500", "9", "501"},
     {"FAACSR", "0", "6", "-1", "7"},
     {"Hidden", "0", "1", "-1", "2"},
-    {"Type", "0", "12", "-1", "13"},
+    {"Type", "0", "13", "-1", "14"},
     {"Channels", "0", "2", "-1", "3"},
     {"AAC_VBR", kIntMin, kIntMax, kBelowInt, kAboveInt},
     {"PNS", "0", "1", "-1", "2"},
@@ -104,6 +104,11 @@ const KeyCase kKeys[] = {
     {"PosY", "0", kIntMax, "-1", kAboveInt},
     {"Path", "", "/" + std::string(4000, 'p'), "", ""},
     {"Workers", "0", "64", "-1", "65"},
+    {"OPUS", "0", "13", "-1", "14"},
+    {"OPUSTP", "0", "2", "-1", "3"},
+    {"OPUSCH", "0", "2", "-1", "3"},
+    {"KeepTree", "0", "1", "-1", "2"},
+    {"IfExists", "0", "1", "-1", "2"},
 };
 
 std::optional<std::string> Check(const std::string& key, const std::string& value) {
