@@ -12,6 +12,7 @@
 #include "engine/OutputFolder.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/ToolRunLog.h"
 #include "platform/FileIdentity.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -200,6 +201,8 @@ void CWrkThread::Loop() {
 }
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
+  ToolRunLog runs;
+  const ToolRunLog::Scope bound(runs);
   const std::string entryPath = job->sourcePath;
   job->entryPath = entryPath;
   // What the job converts: only this file is deleted afterwards.
@@ -227,6 +230,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
       return;
     }
     block->itunesErrorText.clear();
+    block->details.reset();
   }
   block->name = FileNamePart(job->sourcePath).substr(0, kResultNameSize - 1);
   JobStarted(block->name);
@@ -252,14 +256,24 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   // The source goes only when its result is really there and is another file: a WAV moved to the
   // output folder, or with delete-source, never when the user has made it read-only (Windows
-  // refuses to delete such a file; here unlink would not).
-  // A moved WAV shares its inode with the result: there only the names are compared.
-  const bool movedAway =
-      job->moveSource && IdentifyFile(entryPath).canonical != IdentifyFile(job->outputPath).canonical;
-  const bool deleted =
-      job->deleteSource != 0 && !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath);
-  if (code == kOk && !job->outputPath.empty() && FileExists(job->outputPath) && (movedAway || deleted))
-    DeleteConverted(entryPath, stamp);
+  // refuses to delete such a file; here unlink would not). A moved WAV shares its inode with the
+  // result: there only the names are compared.
+  if (code == kOk && !job->outputPath.empty() && FileExists(job->outputPath)) {
+    const bool movedAway =
+        job->moveSource && IdentifyFile(entryPath).canonical != IdentifyFile(job->outputPath).canonical;
+    const bool deleteAsked = job->deleteSource != 0 && !SameFile(entryPath, job->outputPath);
+    if (deleteAsked && !movedAway && IsReadOnlyFile(entryPath))
+      runs.Note("source kept: it is read-only (" + entryPath + ")");
+    else if (movedAway || deleteAsked)
+      DeleteConverted(entryPath, stamp, runs);
+  }
+  if (haveBlock) {
+    try {
+      block->details = code == kOk ? runs.Notes() : runs.Details();
+    } catch (const std::bad_alloc&) {
+      // The job is reported all the same, without its details.
+    }
+  }
   if (claims_) claims_->Release(job->claimId);
 
   JobEnded(std::move(block));
@@ -280,11 +294,13 @@ int CWrkThread::FinishResult(JobRecord& job, int kind) {
   return kOk;
 }
 
-void CWrkThread::DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp) {
+void CWrkThread::DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp,
+                                 ToolRunLog& runs) {
   if (stamp && StampOf(entryPath) == stamp) {
     DeleteFileAt(entryPath);
     return;
   }
+  runs.Note("source kept: it is not the file that was converted (" + entryPath + ")");
   std::fprintf(stderr,
                "tavrix: %s is not the file that was converted (changed or replaced meanwhile); it is kept\n",
                entryPath.c_str());

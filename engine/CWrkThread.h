@@ -10,6 +10,7 @@
 #include "engine/JobRecord.h"
 #include "engine/ResultBlock.h"
 #include "engine/ResultPathClaims.h"
+#include "engine/ToolRunLog.h"
 #include "engine/WindowPort.h"
 #include "engine/WorkerShare.h"
 #include "engine/WorkerState.h"
@@ -67,7 +68,7 @@ class CWrkThread {
   // Tags the written result, checks it and renames it over the result's name.
   int FinishResult(JobRecord& job, int kind);
   // Deletes the source only while it is still the file the job converted; else says so.
-  void DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp);
+  void DeleteConverted(const std::string& entryPath, const std::optional<FileStamp>& stamp, ToolRunLog& runs);
 
   ConversionSteps& steps_;
   WindowPort& window_;

@@ -155,8 +155,9 @@ int DecodeOgg(JobRecord& job, StepContext& ctx) {
 int DecodeDts(JobRecord& job, StepContext& ctx) {
   if (!OpenSourceSize(job.sourcePath)) return kCannotOpenFile;
   const std::string command = BuildDtsdecCommand(job.sourcePath);
+  // A WAV that cannot be made is the tool's own failure; what stands at any name is left alone.
   const std::optional<std::string> tmp = CreateTempWav(job);
-  if (!tmp) return kDecodeError;
+  if (!tmp) return kDtsdecNotStarted;
   job.sourcePath = *tmp;
   const std::optional<int> exitCode = ctx.launcher.Launch(RedirectedRun(command, job.sourcePath));
   // A failed launch may have created the file already: the check removes it with any failure.

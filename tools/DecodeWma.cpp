@@ -100,7 +100,8 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
   std::string tmp;
   const int fd = OpenPrivateFile(FolderPart(job.targetBase), ".wav", tmp);
-  if (fd < 0) return kDecodeError;
+  // A WAV that cannot be made is the tool's own failure; what stands at any name is left alone.
+  if (fd < 0) return kWmadecNotStarted;
   job.sourcePath = tmp;
   const auto header = BuildWavHeader(format, 0);
   int result = kWmadecNotStarted;

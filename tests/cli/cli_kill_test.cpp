@@ -1,8 +1,8 @@
 // tavrix-cli killed with SIGKILL at several moments of a three-worker run with the real lame: the
-// whole process group (a closed terminal) or the program alone. Afterwards every file under a
-// result's name is either the earlier result, byte for byte, or a whole MP3 (read back by
-// ffprobe); the sources keep their bytes; and the next run takes no leftover for a source and
-// removes the dead run's leftovers.
+// whole process group (a closed terminal) or the program alone. Afterwards no tool is left
+// running, every file under a result's name is either the earlier result, byte for byte, or a
+// whole MP3 (read back by ffprobe); the sources keep their bytes; and the next run takes no
+// leftover for a source and removes the dead run's leftovers.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -120,6 +120,11 @@ TEST_P(CliKillTest, NoFileUnderAResultsNameIsCutAndTheNextRunTakesNoLeftover) {
     ASSERT_EQ(kill(c.wholeGroup ? -cli.pid() : cli.pid(), SIGKILL), 0);
     cli.Wait();
   }
+  // The tools die with the program however it dies: none is left running for long.
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (ToolRunsIn(dir.path()) && std::chrono::steady_clock::now() < gone)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(ToolRunsIn(dir.path())) << "a tool outlived the program";
   WaitForToolsToEnd(dir.path());
 
   for (int i = 0; i < kSources; ++i) {

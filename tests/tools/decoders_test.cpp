@@ -404,6 +404,20 @@ TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
   EXPECT_EQ(test::ListFolder(dir_ / "plain"), std::vector<std::string>{});
 }
 
+// The standard-output decoders make the WAV themselves: one that cannot be made (here: its folder
+// is missing) is their not-started code, and nothing is started.
+TEST_F(DecoderTest, WavThatCannotBeMadeGivesTheDecodersOwnCode) {
+  const NotStartedCase kCases[] = {{kDts, kDtsdecNotStarted}, {kWma, kWmadecNotStarted}};
+  for (const NotStartedCase& c : kCases) {
+    Install(c.decoder.tool);
+    MakeSource(c.decoder.extension, 10);
+    job_.targetBase = dir_ / "no such folder/Song 1";
+    EXPECT_EQ(c.decoder.step(job_, ctx_), c.expected) << c.decoder.name;
+    EXPECT_EQ(job_.sourcePath, source_) << c.decoder.name;
+  }
+  EXPECT_TRUE(started_.empty());
+}
+
 TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
   MakeSource("wma", 10);
   EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
