@@ -6,49 +6,50 @@
 #include <memory>
 #include <string>
 
+
 namespace tavrix {
 
 // The options part: the same for every file of a drop, so the files waiting in the window's queue
 // share one copy of it.
 struct JobOptions {
-  int valueNumber = 0;      // value box: faac VBR quality, enc_aacplus bitrate
-  int extraIndex = -1;      // extra list index: enc_aacplus bit 0 PNS, bit 1 speech
-  int passIndex = -1;       // pass list index: WMA CBR passes
-  int lameQuality = 0;      // setting LameQ
-  int ofrModeIndex = -1;    // primary list index
-  int ofrSeekIndex = -1;    // secondary list index
-  int mp2VbrLevel = 0;      // number of the value box text (unused by the steps)
-  int mp2Bitrate = 0;       // number of the primary list
-  int secondaryNumber = 0;  // number of the secondary list
-  int mp2MaxBitrate = 0;    // number of the extra list (unused by the steps)
-  int mp4Decoder = 0;       // setting MP4DEC
-  int aacEncoderId = 0;     // encoder list index + 6
+  int valueNumber = 0;        // value box: faac VBR quality, enc_aacplus bitrate
+  int extraIndex = -1;        // extra list index: enc_aacplus bit 0 PNS, bit 1 speech
+  int passIndex = -1;         // pass list index: WMA CBR passes
+  int lameQuality = 0;        // setting LameQ
+  int ofrModeIndex = -1;      // primary list index
+  int ofrSeekIndex = -1;      // secondary list index
+  int mp2VbrLevel = 0;        // number of the value box text (unused by the steps)
+  int mp2Bitrate = 0;         // number of the primary list
+  int secondaryNumber = 0;    // number of the secondary list
+  int mp2MaxBitrate = 0;      // number of the extra list (unused by the steps)
+  int mp4Decoder = 0;         // setting MP4DEC
+  int aacEncoderId = 0;       // encoder list index + 6
   std::intptr_t ownerWindow = 0;
-  int neroBitrate = 0;            // valueNumber * 1000
-  int neroQuality = 0;            // valueNumber
-  int neroTwoPass = 0;            // pass list index
-  int itunesMonoBitrate = 0;      // number of the primary list
-  int flacLevel = -1;             // primary list index
-  int wavpackMode = -1;           // primary list index
-  int apeLevel = -1;              // primary list index
-  int oggQualityIndex = -1;       // primary list index
-  int itunesBitrate = 0;          // number of the primary list
-  int itunesVbrBitrate = 0;       // number of the primary list
-  int itunesSampleRate = 0;       // number of the secondary list
-  int optionChecked = 0;          // option box
-  int aacSpeedIndex = -1;         // secondary list index
-  int formatId = -1;              // OutputFormatId, -1 when no format is selected
-  int bitrateMode = -1;           // VBR 0, CBR 1, ABR 2
-  int channelMode = -1;           // Auto 0, Mono 1, Stereo 2
-  int mp3Bitrate = 0;             // number of the primary list; the MP3 encoder may rewrite it
-  int mp3VbrIndex = -1;           // primary list index
-  int aacBitrate = 0;             // number of the primary list
-  int aacPresetIndex = -1;        // primary list index
-  int mpcQuality = -1;            // primary list index
-  int mpcEncoder = -1;            // secondary list index
-  int deleteSource = 0;           // check box "Удалять исходник"
-  int gainDb = 0;                 // -12..12
-  int replayGainMode = 0;         // ReplayGain list index, 0 = off
+  int neroBitrate = 0;        // valueNumber * 1000
+  int neroQuality = 0;        // valueNumber
+  int neroTwoPass = 0;        // pass list index
+  int itunesMonoBitrate = 0;  // number of the primary list
+  int flacLevel = -1;         // primary list index
+  int wavpackMode = -1;       // primary list index
+  int apeLevel = -1;          // primary list index
+  int oggQualityIndex = -1;   // primary list index
+  int itunesBitrate = 0;      // number of the primary list
+  int itunesVbrBitrate = 0;   // number of the primary list
+  int itunesSampleRate = 0;   // number of the secondary list
+  int optionChecked = 0;      // option box
+  int aacSpeedIndex = -1;     // secondary list index
+  int formatId = -1;          // OutputFormatId, -1 when no format is selected
+  int bitrateMode = -1;       // VBR 0, CBR 1, ABR 2
+  int channelMode = -1;       // Auto 0, Mono 1, Stereo 2
+  int mp3Bitrate = 0;         // number of the primary list; the MP3 encoder may rewrite it
+  int mp3VbrIndex = -1;       // primary list index
+  int aacBitrate = 0;         // number of the primary list
+  int aacPresetIndex = -1;    // primary list index
+  int mpcQuality = -1;        // primary list index
+  int mpcEncoder = -1;        // secondary list index
+  int deleteSource = 0;       // check box "Удалять исходник"
+  int gainDb = 0;             // -12..12
+  int replayGainMode = 0;     // ReplayGain list index, 0 = off
   std::string wmaRateText;        // at most 15 characters; WMA jobs only
   std::string wmaSampleRateText;  // at most 31 characters; WMA jobs only
   int wmaCodec = 0;               // setting WMAPR; WMA jobs only
@@ -66,8 +67,8 @@ struct JobRecord : JobOptions {
 
   // Set while the job runs.
   std::string entryPath;          // the dropped file, as the job started
-  std::string stagedPath;         // the result as written, under a private name beside outputPath until
-                                  // it is complete; empty when the result already stands at outputPath
+  std::string stagedPath;         // the result as written, under a private name beside outputPath
+                                  // until it is complete; empty when it already stands there
   bool moveSource = false;        // the result holds the source's own bytes: the source goes once
                                   // the result is in place (a WAV moved to the output folder)
   std::uint64_t givenFrames = 0;  // the audio the encoder was given, 0 when not known
