@@ -60,7 +60,10 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       panel_(model(), services.settings, members_),
       tray_(ports.tray),
       logList_(model()),
-      jobQueue_(std::move(postToWorker)) {
+      jobQueue_([this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
+        progress_.HandedOut(job->sourcePath);
+        post(std::move(job));
+      }) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
   std::function<void(int)> setItunesPriority;
   if (const WindowLookup* windows = services_.windows)
@@ -160,6 +163,7 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   }
   dropping_ = false;
   jobQueue_.HandOff();
+  ShowProgress();
   return true;
 }
 
@@ -172,19 +176,24 @@ void CMainDlg::BuildJob(const std::string& path) {
   if (!job) return;
   if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
   AddQueuedLine(model(), FileNamePart(path), path);
+  progress_.Queued(FileSize(path).value_or(0));
   jobQueue_.Append(std::move(job));
   ShowJobCount();
-  if (!dropping_) jobQueue_.HandOff();
+  if (dropping_) return;
+  jobQueue_.HandOff();
+  ShowProgress();
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
   if (!block) return;
   const int code = block->code;
   AddResultLine(model(), ResultLine(*block));
+  progress_.Finished(block->name, code);
   block.reset();
   jobQueue_.ResultLogged();
   ShowJobCount();
   jobQueue_.HandOff();
+  ShowProgress();
   if (resultListener_) resultListener_(code);
 }
 
@@ -207,6 +216,10 @@ int CMainDlg::DrainWindowMessages() {
 
 void CMainDlg::ShowJobCount() {
   tray_.ShowJobCount(jobQueue_.pendingJobCount());
+}
+
+void CMainDlg::ShowProgress() {
+  ports_.progress.ShowDropProgress(progress_.State());
 }
 
 bool CMainDlg::OnSysCommand(unsigned command) {
@@ -240,6 +253,8 @@ void CMainDlg::Browse() {
 
 void CMainDlg::OnTimer(unsigned id) {
   tray_.OnTimer(id, jobQueue_.pendingJobCount());
+  // The time left counts down while a long file converts.
+  if (jobQueue_.pendingJobCount() > 0) ShowProgress();
 }
 
 void CMainDlg::StoreMembersInSettings() {
@@ -263,6 +278,7 @@ void CMainDlg::OnDestroy() {
   tray_.Remove();
   ports_.window.SetWindowExists(false);
   jobQueue_.Drop();
+  progress_.Dropped();
 }
 
 }  // namespace tavrix

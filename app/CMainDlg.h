@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DropProgress.h"
+#include "app/DropProgressPort.h"
 #include "app/FolderBrowserPort.h"
 #include "app/JobQueue.h"
 #include "app/OptionsFile.h"
@@ -59,6 +61,7 @@ struct MainDlgPorts {
   TrayIconPort& tray;
   PopupMenuPort& menus;      // the tray's and the log's context menus
   PostedWindowPort& window;  // the worker's results and captions; whether the window is there
+  DropProgressPort& progress = NoDropProgress();  // the line below the log
 };
 
 // What the window uses of the application.
@@ -105,6 +108,7 @@ class CMainDlg : public CDialog {
   OptionPanel& panel() { return panel_; }
   const JobQueue& jobQueue() const { return jobQueue_; }
   const TrayIcon& tray() const { return tray_; }
+  const DropProgress& progress() const { return progress_; }
   int pendingJobCount() const { return jobQueue_.pendingJobCount(); }
   bool recurseFolders() const { return recurseFolders_ != 0; }
   // The settings file the window reads and writes.
@@ -132,6 +136,7 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  void ShowProgress();
 
   MainDlgPorts ports_;
   MainDlgServices services_;
@@ -139,6 +144,7 @@ class CMainDlg : public CDialog {
   OptionPanel panel_;
   TrayIcon tray_;
   CLogListBox logList_;
+  DropProgress progress_;
   JobQueue jobQueue_;
   int recurseFolders_ = 0;
   bool destroyed_ = false;

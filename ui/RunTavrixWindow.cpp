@@ -8,17 +8,18 @@
 
 namespace tavrix {
 
-void RunTavrixWindow(CMainDlg& window, QtPorts& ports) {
+void RunTavrixWindow(CMainDlg& window, QtPorts& ports, const std::vector<std::string>& paths) {
   MainWindowView view(window, ports);
   window.InitDialog();
   if (const std::optional<QSize> stored = LoadWindowSize(window.settingsPath())) view.RestoreSize(*stored);
+  if (!paths.empty()) view.QueueDrop(paths);
   view.Exec();
   window.OnDestroy();
   const QSize size = view.isMinimized() ? view.normalGeometry().size() : view.size();
   SaveWindowSize(window.settingsPath(), size, view.openingSize());
 }
 
-int RunTavrix() {
+int RunTavrix(const std::vector<std::string>& paths) {
   // A hidden main window (minimised into the tray) or a closed dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   QtPorts ports;
@@ -29,7 +30,7 @@ int RunTavrix() {
   }
   TavrixApp app(ports.appPorts(), OptionsFile(kSettingsFile));
   app.windowPort().SetWake([&ports] { ports.wake.Wake(); });
-  const bool ran = app.Run([&ports](CMainDlg& window) { RunTavrixWindow(window, ports); });
+  const bool ran = app.Run([&ports, &paths](CMainDlg& window) { RunTavrixWindow(window, ports, paths); });
   return ran ? 0 : 1;
 }
 
