@@ -2,10 +2,10 @@
 
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 #include <algorithm>
@@ -162,8 +162,6 @@ MainWindowView::MainWindowView(CMainDlg& window, QtPorts& ports)
   ports_.tray.SetMouseHandler([this](int message) { Act([&] { window_.OnTrayMessage(message); }); });
   ports_.wake.SetDrainHandler([this] { Act([this] { window_.DrainWindowMessages(); }); });
   ports_.progress.SetHandler([this](const DropProgressState& state) { progress_->Show(state); });
-  // Ctrl+O, whichever control has the focus.
-  new QShortcut(QKeySequence::Open, this, this, &MainWindowView::AddFiles);
 }
 
 MainWindowView::~MainWindowView() {
@@ -214,6 +212,15 @@ bool MainWindowView::OnKey(int key) {
     return true;
   }
   return DialogView::OnKey(key);
+}
+
+void MainWindowView::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+O, as a focused control passes it on.
+  if (event->matches(QKeySequence::Open)) {
+    AddFiles();
+    return;
+  }
+  DialogView::keyPressEvent(event);
 }
 
 std::vector<std::string> MainWindowView::DroppedFiles(const QMimeData& data) {

@@ -47,6 +47,7 @@ class MainWindowView final : public DialogView {
   void OnRightButtonDown(int id) override;
   bool OnKey(int key) override;
 
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
