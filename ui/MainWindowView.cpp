@@ -1,6 +1,7 @@
 #include "ui/MainWindowView.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -190,15 +191,19 @@ void MainWindowView::OnWindowMenu() {
 
 void MainWindowView::AddFiles() {
   const QStringList chosen =
-      QFileDialog::getOpenFileNames(this, QString::fromUtf8(kAddFilesTitle), QString(), SoundFileFilter());
+      QFileDialog::getOpenFileNames(this, QString::fromUtf8(kAddFilesTitle), addFrom_, SoundFileFilter());
+  if (!chosen.isEmpty()) addFrom_ = QFileInfo(chosen.front()).absolutePath();
   std::vector<std::string> paths;
   for (const QString& file : chosen) paths.push_back(MakeAbsolute(QFile::encodeName(file).toStdString()));
   QueueDrop(std::move(paths));
 }
 
 void MainWindowView::AddFolder() {
-  const QString chosen = QFileDialog::getExistingDirectory(this, QString::fromUtf8(kAddFolderTitle));
-  if (!chosen.isEmpty()) QueueDrop({MakeAbsolute(QFile::encodeName(chosen).toStdString())});
+  const QString chosen =
+      QFileDialog::getExistingDirectory(this, QString::fromUtf8(kAddFolderTitle), addFrom_);
+  if (chosen.isEmpty()) return;
+  addFrom_ = QFileInfo(chosen).absolutePath();
+  QueueDrop({MakeAbsolute(QFile::encodeName(chosen).toStdString())});
 }
 
 void MainWindowView::OnRightButtonDown(int id) {

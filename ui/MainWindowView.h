@@ -62,6 +62,7 @@ class MainWindowView final : public DialogView {
   CMainDlg& window_;
   QtPorts& ports_;
   ProgressLine* progress_;  // owned by the window
+  QString addFrom_;  // where the file dialogs open: the folder of the last choice, at first the current one
   QSize laidOut_;
   QSize opening_;
 };
