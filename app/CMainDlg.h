@@ -108,7 +108,6 @@ class CMainDlg : public CDialog {
   OptionPanel& panel() { return panel_; }
   const JobQueue& jobQueue() const { return jobQueue_; }
   const TrayIcon& tray() const { return tray_; }
-  const DropProgress& progress() const { return progress_; }
   int pendingJobCount() const { return jobQueue_.pendingJobCount(); }
   bool recurseFolders() const { return recurseFolders_ != 0; }
   // The settings file the window reads and writes.

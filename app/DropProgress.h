@@ -29,7 +29,6 @@ class DropProgress {
   // The jobs still queued were forgotten (the window is closing).
   void Dropped();
 
-  bool started() const { return state_.total > 0; }
   // The numbers now; the time left counts down between two results.
   DropProgressState State() const;
 
