@@ -30,6 +30,7 @@ tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
 # The real tools the command lines run, and what the adapters hand their work to (also what the
 # Debian package of `cpack -G DEB` depends on, besides the libraries).
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
+tavrix_tool_packages+=(opus-tools)  # Opus results (opusenc) and sources (opusdec)
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 # What only the tests need.
 tavrix_test_packages=(python3-mutagen)  # the tag tests write and read tags with an independent library
