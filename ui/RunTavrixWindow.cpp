@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "app/RunLock.h"
+#include "platform/Paths.h"
 #include "ui/MainWindowView.h"
+#include "ui/WindowHandover.h"
 #include "ui/WindowSize.h"
 
 namespace tavrix {
@@ -13,6 +15,14 @@ void RunTavrixWindow(CMainDlg& window, QtPorts& ports, const std::vector<std::st
   window.InitDialog();
   if (const std::optional<QSize> stored = LoadWindowSize(window.settingsPath())) view.RestoreSize(*stored);
   if (!paths.empty()) view.QueueDrop(paths);
+  // Later starts in the current folder, the run's own (RunTavrix holds its lock), hand their
+  // files to this window.
+  HandoverServer handover([&view, &ports](std::vector<std::string> handed) {
+    ports.windowState.ShowNormal();
+    if (!ports.windowState.IsForeground()) ports.windowState.SetForeground();
+    view.QueueDrop(std::move(handed));
+  });
+  handover.Listen(CurrentFolder());
   view.Exec();
   window.OnDestroy();
   const QSize size = view.isMinimized() ? view.normalGeometry().size() : view.size();
@@ -25,6 +35,7 @@ int RunTavrix(const std::vector<std::string>& paths) {
   QtPorts ports;
   RunLock runLock;
   if (!runLock.Acquire()) {
+    if (HandOverToWindow(CurrentFolder(), paths)) return 0;
     ports.messages.MessageBox(kRunLockedText, "", kMbOk | kMbIconError);
     return kRunLockedStatus;
   }

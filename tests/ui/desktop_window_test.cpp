@@ -2,6 +2,7 @@
 // line converted, files and folders added through the desktop's file dialogs, the progress line
 // counting a drop to its end, the group box drawn as a frame; pictures saved into the build folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/RunLock.h"
 #include "app/TavrixApp.h"
 #include "framework/MainDialogTemplate.h"
 #include "tests/e2e/ProbeAudio.h"
@@ -141,6 +143,34 @@ TEST_F(DesktopWindowTest, FilesOnTheCommandLineAreConvertedOnceTheWindowIsUp) {
   }
   EXPECT_EQ(test::ReadFile(dir / "music/a.wav"), tone);
   EXPECT_EQ(test::ReadFile(dir / "b.wav"), tone);
+}
+
+TEST_F(DesktopWindowTest, ALaterStartInTheFolderHandsItsFilesToTheRunningWindow) {
+  test::InstallFakeTool(dir.path(), "flac.exe", "write $LAST 4096\n");
+  WriteFile(dir / "b.wav", "RIFF....WAVE");
+  RunLock lock;  // as the running window's start took it
+  ASSERT_TRUE(lock.Acquire());
+  Run("Type=3\n", [this](MainWindowView& view) {
+    QListWidget* log = At<QListWidget>(view, kIdLogList);
+    test::ChildSpec spec;
+    spec.argv = {TAVRIX_WINDOW, "b.wav"};
+    spec.folder = dir.path();
+    spec.stdinFile = "/dev/null";
+    spec.stderrFile = dir / "second.err";
+    const pid_t second = test::StartChild(spec);
+    ASSERT_GT(second, 0);
+    int status = -1;
+    // This window's events go on meanwhile: it is the one taking the files.
+    if (!WaitUntil([&] { return waitpid(second, &status, WNOHANG) == second; })) {
+      kill(second, SIGKILL);  // it waits on a message box: it found no window to take the files
+      test::WaitChild(second);
+      FAIL() << "the second start did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::ReadFile(dir / "second.err");
+    EXPECT_TRUE(WaitUntil([&] { return log->count() == 2; })) << Lines(*log).join('|').toStdString();
+    EXPECT_EQ(Lines(*log), (QStringList{"b.wav", "b.wav [Ok]"}));
+  });
+  EXPECT_TRUE(Exists(dir / "b.flac"));
 }
 
 TEST_F(DesktopWindowTest, TheProgressLineCountsAThreeFileDropToItsEnd) {
