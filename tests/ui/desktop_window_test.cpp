@@ -175,10 +175,11 @@ TEST_F(DesktopWindowTest, ALaterStartInTheFolderHandsItsFilesToTheRunningWindow)
 
 TEST_F(DesktopWindowTest, TheProgressLineCountsAThreeFileDropToItsEnd) {
   test::InstallFakeTool(dir.path(), "flac.exe", kGatedEncoder);
-  test::WriteFileOfSize(dir / "a.wav", 10000);
-  test::WriteFileOfSize(dir / "b.wav", 10000);
+  const std::string tone = test::ToneWav({.seconds = 0.1});
+  WriteFile(dir / "a.wav", tone);
+  WriteFile(dir / "b.wav", tone);
   test::WriteFileOfSize(dir / "c.txt", 100);  // not a type any route takes: a failure at once
-  Run("Type=3\n", [this](MainWindowView& view) {
+  Run("Type=3\n", [this, &tone](MainWindowView& view) {
     const ProgressLine& line = view.progressLine();
     EXPECT_EQ(line.text(), "");
     view.QueueDrop({dir / "a.wav", dir / "b.wav", dir / "c.txt"});
@@ -190,7 +191,8 @@ TEST_F(DesktopWindowTest, TheProgressLineCountsAThreeFileDropToItsEnd) {
     ASSERT_TRUE(WaitUntil([&] {
       return line.text().startsWith("Файлы: 1 из 3, ошибок: 0, осталось около ");
     })) << line.text().toStdString();
-    EXPECT_EQ(line.permille(), 10000 * 1000 / 20100);
+    // By the sources' sizes: one of the two WAV files and the small text file.
+    EXPECT_EQ(line.permille(), static_cast<int>(tone.size() * 1000 / (2 * tone.size() + 100)));
     Save(view, "drop-in-progress");
 
     WriteFile(dir / "b.wav.go", "");
