@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <csignal>
 #include <cstdlib>
@@ -246,6 +247,26 @@ TEST_F(DesktopWindowTest, AddingFilesQueuesWhatTheDialogChoseAsADrop) {
   EXPECT_TRUE(Exists(dir / "album/01.flac"));
   EXPECT_TRUE(Exists(dir / "album/02.flac"));
   EXPECT_FALSE(Exists(dir / "album/disc/03.flac"));
+}
+
+TEST_F(DesktopWindowTest, TheWindowMenuOffersAddingFilesBeforeTheDialogs) {
+  Run("", [this](MainWindowView& view) {
+    QStringList items;
+    const auto look = std::make_unique<WhenShown>([&items](QWidget& shown) {
+      auto* menu = qobject_cast<QMenu*>(&shown);
+      if (menu == nullptr) return false;
+      for (QAction* action : menu->actions()) items << (action->isSeparator() ? "-" : action->text());
+      Save(*menu, "window-menu");
+      QTest::keyClick(menu, Qt::Key_Escape);
+      return true;
+    });
+    const QPoint outside(view.width() / 2, view.height() - 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, outside, view.mapToGlobal(outside));
+    QApplication::sendEvent(&view, &event);
+    EXPECT_TRUE(look->acted());
+    EXPECT_EQ(items, (QStringList{"Добавить файлы…\tCtrl+O", "Добавить папку…", "-", "&Доп. настройка...",
+                                  "&О программе..."}));
+  });
 }
 
 // Darker than the window's background: a line of the frame.
