@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/ClockText.h"
+#include "engine/JobDetails.h"
 
 namespace tavrix {
 
@@ -41,6 +42,10 @@ class CliReport {
   void CaptionChanged(const std::string& caption);
   // The jobs of the drop are queued: `pending` of them.
   void Queued(int pending);
+  // The details of the job whose line was just printed, to `err`, each line indented under it.
+  void Details(const JobDetails& details);
+  // Something the window passed over, to `err`.
+  void Notice(const std::string& text);
   // A job ended with `code`.
   void Finished(int code);
   // Prints the summary line to `err`; jobs never finished count as skipped.

@@ -35,8 +35,9 @@ int RunTavrix(const std::vector<std::string>& paths) {
   QtPorts ports;
   RunLock runLock;
   if (!runLock.Acquire()) {
-    if (HandOverToWindow(CurrentFolder(), paths)) return 0;
-    ports.messages.MessageBox(kRunLockedText, "", kMbOk | kMbIconError);
+    // Another window in this folder takes the files; a folder that cannot be locked is no one's.
+    if (runLock.failure() == kRunLockedText && HandOverToWindow(CurrentFolder(), paths)) return 0;
+    ports.messages.MessageBox(runLock.failure(), "", kMbOk | kMbIconError);
     return kRunLockedStatus;
   }
   TavrixApp app(ports.appPorts(), OptionsFile(kSettingsFile));
