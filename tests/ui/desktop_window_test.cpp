@@ -142,6 +142,9 @@ TEST_F(DesktopWindowTest, FilesOnTheCommandLineAreConvertedOnceTheWindowIsUp) {
     EXPECT_EQ(audio->channels, 2);
     EXPECT_NEAR(audio->seconds, 1.0, 0.01) << result;
   }
+  // flac's own banner and counters stay off the window's terminal.
+  EXPECT_EQ(test::ReadFile(dir / "window.err").find("flac"), std::string::npos)
+      << test::ReadFile(dir / "window.err");
   EXPECT_EQ(test::ReadFile(dir / "music/a.wav"), tone);
   EXPECT_EQ(test::ReadFile(dir / "b.wav"), tone);
 }
