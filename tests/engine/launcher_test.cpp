@@ -126,8 +126,13 @@ TEST_F(Launcher, RemembersAToolFoundAndSearchesAMissingOneAgain) {
 TEST(ProgramFolders, ListEachFolderOnceInSearchOrder) {
   const std::vector<std::string> folders =
       ProgramFolders("/opt/tavrix/", "/work/run", "/usr/bin:/bin/::/usr/bin/:rel:/opt/tavrix");
-  EXPECT_EQ(folders, (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters", "/usr/bin",
-                                               "/bin", "/work/run/rel"}));
+  EXPECT_EQ(folders,
+            (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters",
+                                      "/opt/lib/tavrix/adapters", "/usr/bin", "/bin", "/work/run/rel"}));
+  // Installed: the adapters of the prefix the program is in.
+  EXPECT_EQ(ProgramFolders("/usr/local/bin", "/work/run", nullptr),
+            (std::vector<std::string>{"/usr/local/bin", "/work/run", "/usr/local/bin/adapters",
+                                      "/usr/local/lib/tavrix/adapters"}));
   EXPECT_EQ(ProgramFolders("", "/work/run", nullptr), (std::vector<std::string>{"/work/run"}));
 }
 
