@@ -179,7 +179,9 @@ TEST_F(DesktopWindowTest, ALaterStartInTheFolderHandsItsFilesToTheRunningWindow)
 
 TEST_F(DesktopWindowTest, TheProgressLineCountsAThreeFileDropToItsEnd) {
   test::InstallFakeTool(dir.path(), "flac.exe", kGatedEncoder);
-  const std::string tone = test::ToneWav({.seconds = 0.1});
+  // WAV files by their header whose length cannot be measured, as large as a short tone: the
+  // fake's 4096 bytes are then taken as their results (a tone's would be checked, and refused).
+  const std::string tone = "RIFF....WAVE" + std::string(test::ToneWav({.seconds = 0.1}).size() - 12, 'x');
   WriteFile(dir / "a.wav", tone);
   WriteFile(dir / "b.wav", tone);
   test::WriteFileOfSize(dir / "c.txt", 100);  // not a type any route takes: a failure at once
