@@ -491,7 +491,9 @@ TEST_F(Launcher, AToolStartedAsShutdownBeginsIsEndedAtOnce) {
   launcher.SetObserver([this](const ToolRun&) { launcher.BeginShutdown(); });
   EXPECT_EQ(launcher.Launch(Cmd("lame x")), kToolKilledAtShutdown);
   EXPECT_FALSE(launcher.ToolRunning());
-  if (Exists(dir / "lame.pid")) EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
+  if (Exists(dir / "lame.pid")) {
+    EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
+  }
 }
 
 }  // namespace
