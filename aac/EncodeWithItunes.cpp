@@ -1,33 +1,29 @@
 #include "aac/EncodeWithItunes.h"
 
-#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "aac/ItunesAutomation.h"
 #include "aac/ItunesProfileStore.h"
 #include "aac/ItunesXmlStore.h"
 #include "aac/Mp4OutputPath.h"
 #include "engine/ResultCodes.h"
-#include "platform/Paths.h"
+#include "platform/ItunesStore.h"
 
 namespace tavrix {
-
-std::optional<std::string> UserProfileFolder() {
-  const char* folder = std::getenv("USERPROFILE");
-  if (folder == nullptr) return std::nullopt;
-  return std::string(folder);
-}
 
 int EncodeWithItunes(JobRecord& job, StepContext& ctx) {
   const int version = ctx.settings.itunesMajorVersion();
   if (version < kItunesFirstSupportedVersion) return kItunesTooOld;
-  // Without a profile folder iTunes converts with whatever it has stored.
-  if (const std::optional<std::string> profile = UserProfileFolder()) {
-    if (version < kItunesFirstXmlVersion) {
-      EditItunesProfileStore(job, PathAppend(*profile, kItunesProfileStorePath));
-    } else {
-      const int edited = EditItunesXmlStore(job, PathAppend(*profile, kItunesXmlStorePath), ctx.windows);
-      if (edited != kOk) return edited;
-    }
+  std::lock_guard turn(ctx.shutdown.itunesTurn);
+  // Without a store iTunes converts with whatever it has stored.
+  if (version < kItunesFirstXmlVersion) {
+    if (const std::optional<std::string> store = ItunesStoreFile(kItunesProfileStorePath))
+      EditItunesProfileStore(job, *store);
+  } else if (const std::optional<std::string> store = ItunesStoreFile(kItunesXmlStorePath)) {
+    const int edited = EditItunesXmlStore(job, *store, ctx.windows);
+    if (edited != kOk) return edited;
   }
   job.outputPath = Mp4OutputPath(job.outputPath, job.formatId, ctx.settings.mp4Extension());
   return ConvertWithItunes(job, ctx);

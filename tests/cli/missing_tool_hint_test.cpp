@@ -27,7 +27,8 @@ TEST(MissingToolText, NamesTheToolAndItsPackage) {
       {kMacDecoderNotStarted, "tavrix-cli: mac could not be started; install the Debian package ffmpeg"},
       {kWvunpackNotStarted, "tavrix-cli: wvunpack could not be started; install the Debian package wavpack"},
       {kOfrNotStarted, "tavrix-cli: ofr could not be started; Debian has no package for it"},
-      {kItunesNotStarted, "tavrix-cli: iTunes could not be started; Debian has no package for it"},
+      {kItunesNotStarted, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
+      {kItunesTooOld, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
       // Not a start failure: no hint.
       {kOk, ""},
       {kDecodeError, ""},
