@@ -3,6 +3,7 @@
 // fake tool in ffmpeg's place (real runs: tests/e2e/itunes_stand_in_e2e_test.cpp).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -239,6 +240,25 @@ TEST_F(StandInTest, AnEncoderThatWritesNothingIsAFailure) {
   EXPECT_EQ(EncodeWithItunes(job_, ctx_), kItunesFailure);
   EXPECT_EQ(state_.itunesErrorText, "Кодер AAC (ffmpeg) не записал файл");
   EXPECT_TRUE(test::ListFolder(dir_ / "tmp").empty());
+}
+
+TEST_F(StandInTest, APriorityChangeReachesTheEncoderWhileItConverts) {
+  Install("ffmpeg", "pidfile " + (dir_ / "pid") + "\nwaitfile " + (dir_ / "go") + "\nnicefile " +
+                        (dir_ / "nice") + "\nexit 3\n");
+  ASSERT_TRUE(Server());
+  settings_.SetPriority(1);
+  std::thread worker([&] { EncodeWithItunes(job_, ctx_); });
+  ASSERT_GT(test::WaitForPidFile(dir_ / "pid"), 0);
+  for (int i = 0; i < 500 && shutdown_.itunesConverting.load() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(shutdown_.itunesConverting.load(), 1);
+  // What the window does when the list changes: the launcher's tools, then iTunes' window.
+  launcher_.SetRunningPriority(0);
+  SetItunesPriority(windows_, 0);
+  test::WriteFile(dir_ / "go", "");
+  worker.join();
+  EXPECT_EQ(test::ReadFile(dir_ / "nice"), "19\n");
+  EXPECT_EQ(shutdown_.itunesConverting.load(), 0);
 }
 
 TEST_F(StandInTest, ShutdownEndsTheEncoderAndLeavesNoFile) {

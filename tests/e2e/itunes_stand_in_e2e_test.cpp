@@ -248,8 +248,8 @@ TEST_F(ItunesStandInE2e, AacMp4AndM4aResultsDecodeToTheSourcesLength) {
 // The seven fields of a file as ffprobe lists them (container and stream), one "key=value" a
 // line; the container's own entries (brand, handler, encoder) are not tags of the source.
 std::string TagsOf(const std::string& path) {
-  const std::string text = ProgramOutput({"ffprobe", "-v", "error", "-show_entries", "format_tags:stream_tags",
-                                          "-of", "default=nw=1", path})
+  const std::string text = ProgramOutput({"ffprobe", "-v", "error", "-show_entries",
+                                          "format_tags:stream_tags", "-of", "default=nw=1", path})
                                .value_or("unreadable");
   std::string fields;
   std::istringstream lines(text);
@@ -328,6 +328,18 @@ TEST_F(ItunesStandInE2e, AReadOnlyResultIsNotReplaced) {
   EXPECT_EQ(ReadFile(dir_ / "out/Song.aac"), "the user's file");
   EXPECT_EQ(ListFolder(dir_ / "out"), (Strings{"Song.aac", "Song.mp4"}));
   EXPECT_TRUE(ListFolder(dir_ / "tmp").empty());
+}
+
+TEST_F(ItunesStandInE2e, DeleteSourceGoesOnlyAfterTheResultIsProved) {
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  TAVRIX_REQUIRE_TOOL("faad");
+  for (const char* type : {"Type=0", "Type=1"}) {
+    const std::string source = Noise("Gone.wav");
+    const CliResult run = Convert({type}, {source}, {"--delete-source"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_FALSE(Exists(source)) << type;
+  }
+  EXPECT_EQ(ListFolder(dir_ / "out"), (Strings{"Gone.aac", "Gone.mp4"}));
 }
 
 TEST_F(ItunesStandInE2e, TwoSourcesOfOneNameDoNotShareTheirResult) {
