@@ -1,11 +1,19 @@
 #include "platform/ItunesStandInApp.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/ItunesDispatch.h"
@@ -22,7 +30,35 @@ namespace id = itunes_dispatch;
 
 using ObjectPtr = std::shared_ptr<AutomationObject>;
 
-constexpr const char* kFolderPrefix = "tavrix-itunes-";
+// Followed by the process id and a dash: the folders of a run that was killed are known by it.
+constexpr std::string_view kFolderPrefix = "tavrix-itunes-";
+
+std::string TempBase() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// The folders a killed run left: ours by name and owner, of a process that no longer exists.
+void RemoveFoldersOfGoneRuns() {
+  const std::string base = TempBase();
+  std::vector<std::string> gone;
+  if (DIR* dir = opendir(base.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with(kFolderPrefix)) continue;
+      const std::string_view rest = name.substr(kFolderPrefix.size());
+      pid_t pid = 0;
+      const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+      if (error != std::errc() || end == rest.data() || *end != '-' || pid <= 0 || pid == getpid()) continue;
+      if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+      const std::string path = PathAppend(base, name);
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) gone.push_back(path);
+    }
+    closedir(dir);
+  }
+  for (const std::string& folder : gone) RemovePrivateFolder(folder);
+}
 
 [[noreturn]] void NoSuchMember(int dispatchId) {
   throw AutomationError("Неизвестный член " + std::to_string(dispatchId),
@@ -162,7 +198,9 @@ class StandInApp final : public Member {
 
  private:
   ObjectPtr Convert(const std::string& source) {
-    const std::optional<std::string> folder = MakePrivateFolder("", kFolderPrefix);
+    RemoveFoldersOfGoneRuns();
+    const std::optional<std::string> folder =
+        MakePrivateFolder("", std::string(kFolderPrefix) + std::to_string(getpid()) + "-");
     if (!folder) throw AutomationError("Нет места для результата");
     const std::string output = PathAppend(*folder, StemOf(FileNamePart(source)) + ".m4a");
     const std::string command =

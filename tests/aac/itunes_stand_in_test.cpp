@@ -234,6 +234,24 @@ TEST_F(StandInTest, TheEncoderGetsTheStoredSettingAndItsFailureIsItunesText) {
   EXPECT_EQ(started_[0].window, ToolWindow::AlwaysHidden);
 }
 
+TEST_F(StandInTest, AKilledRunsFolderGoesAtTheNextConversionAndNothingElse) {
+  Install("ffmpeg", "exit 3\n");
+  ASSERT_TRUE(Server());
+  // A process id no process has: above the kernel's limit.
+  const std::string gone = dir_ / "tmp/tavrix-itunes-99999999-abcdef";
+  for (const std::string& folder :
+       {gone, dir_ / "tmp/tavrix-itunes-1-abcdef", dir_ / "tmp/tavrix-itunes-x-abcdef",
+        dir_ / "tmp/other-99999999-abcdef"}) {
+    std::filesystem::create_directories(folder);
+    test::WriteFile(folder + "/Song.m4a", "partial");
+  }
+  test::WriteFile(dir_ / "tmp/tavrix-itunes-99999998-file", "not a folder");
+  EXPECT_EQ(EncodeWithItunes(job_, ctx_), kItunesFailure);
+  EXPECT_EQ(test::ListFolder(dir_ / "tmp"),
+            (std::vector<std::string>{"other-99999999-abcdef", "tavrix-itunes-1-abcdef",
+                                      "tavrix-itunes-99999998-file", "tavrix-itunes-x-abcdef"}));
+}
+
 TEST_F(StandInTest, AnEncoderThatWritesNothingIsAFailure) {
   Install("ffmpeg");
   ASSERT_TRUE(Server());
