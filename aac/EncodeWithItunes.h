@@ -14,7 +14,8 @@ inline constexpr int kItunesFirstXmlVersion = 7;
 // happens; the error of the preference edit (1001033, 1001014); otherwise the result of
 // ConvertWithItunes, with job.outputPath become Mp4OutputPath. The store is the file
 // ItunesStoreFile names; without one the conversion runs with whatever is stored. One
-// application converts one file: jobs of several workers take their turn, edit and conversion.
+// application converts one file: jobs of several workers, and of the user's other runs, take
+// their turn, edit and conversion; shutdown while waiting gives 1001009.
 int EncodeWithItunes(JobRecord& job, StepContext& ctx);
 
 }  // namespace tavrix

@@ -1,5 +1,6 @@
 #pragma once
 // Where iTunes keeps its stored preferences, and the names of the AAC encoder's records there.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,5 +22,23 @@ inline constexpr const char* kItunesOwnFolder = "tavrix/itunes";
 // name of `belowProfile` in kItunesOwnFolder. Nothing when neither USERPROFILE nor a home
 // folder (XDG_CONFIG_HOME, HOME) is known.
 std::optional<std::string> ItunesStoreFile(const std::string& belowProfile);
+
+// One iTunes for all of the user's runs: held from the preference edit to the end of the
+// conversion, so another run's edit never reaches this run's conversion. The lock is taken on
+// the store's folder (the store itself is replaced by each edit); where the folder cannot be
+// opened nothing is held.
+class ItunesStoreLock {
+ public:
+  // Waits until the lock is had or `giveUp` says so (asked every 100 ms; shutdown).
+  ItunesStoreLock(const std::string& store, const std::function<bool()>& giveUp);
+  ~ItunesStoreLock();
+  ItunesStoreLock(const ItunesStoreLock&) = delete;
+  ItunesStoreLock& operator=(const ItunesStoreLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace tavrix

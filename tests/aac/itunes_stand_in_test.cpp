@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FileVersion.h"
 #include "platform/ItunesStandIn.h"
+#include "platform/ItunesStore.h"
 #include "platform/ItunesStoreReader.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -277,6 +279,31 @@ TEST_F(StandInTest, APriorityChangeReachesTheEncoderWhileItConverts) {
   worker.join();
   EXPECT_EQ(test::ReadFile(dir_ / "nice"), "19\n");
   EXPECT_EQ(shutdown_.itunesConverting.load(), 0);
+}
+
+TEST_F(StandInTest, AnotherRunsConversionIsWaitedForAndShutdownEndsTheWait) {
+  Install("ffmpeg", "exit 3\n");
+  ASSERT_TRUE(Server());
+  auto other = std::make_unique<ItunesStoreLock>(Store(), [] { return false; });
+  ASSERT_TRUE(other->held());
+  std::thread worker([&] { EncodeWithItunes(job_, ctx_); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(Runs().empty());
+  other.reset();
+  worker.join();
+  EXPECT_EQ(Runs().size(), 1u);
+
+  // Shutdown while waiting: the store is not touched, nothing starts.
+  const std::string before = test::ReadFile(Store());
+  job_.itunesBitrate = 320;
+  other = std::make_unique<ItunesStoreLock>(Store(), [] { return false; });
+  std::thread closing([&] { EXPECT_EQ(EncodeWithItunes(job_, ctx_), kItunesNotStarted); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  launcher_.BeginShutdown();
+  shutdown_.itunesWaitEnabled.store(0);
+  closing.join();
+  EXPECT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(test::ReadFile(Store()), before);
 }
 
 TEST_F(StandInTest, ShutdownEndsTheEncoderAndLeavesNoFile) {
