@@ -16,8 +16,10 @@
 #include "aac/ItunesXmlStore.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "platform/Automation.h"
 #include "platform/CommandLine.h"
 #include "platform/FileVersion.h"
+#include "platform/ItunesDispatch.h"
 #include "platform/ItunesStandIn.h"
 #include "platform/ItunesStore.h"
 #include "platform/ItunesStoreReader.h"
@@ -205,6 +207,32 @@ TEST_F(StandInTest, WithFfmpegItunes7IsRegisteredWithAStoreOfItsOwn) {
   test::WriteFile(Store(), "kept");
   EXPECT_EQ(Server(), ffmpeg);
   EXPECT_EQ(test::ReadFile(Store()), "kept");
+}
+
+TEST_F(StandInTest, TheApplicationAnswersOnlyTheCallsOfTheConversion) {
+  namespace id = itunes_dispatch;
+  Install("ffmpeg");
+  const std::shared_ptr<AutomationObject> app = automation_.Create(kItunesAppClassId);
+  ASSERT_TRUE(app);
+  EXPECT_THROW(automation_.Create("00000000-0000-0000-0000-000000000000"), AutomationError);
+  const auto encoders = std::get<std::shared_ptr<AutomationObject>>(app->GetProperty(id::kAppEncoders));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(
+      encoders->GetProperty(id::kEncodersByName, {Variant(std::string("MP3 Encoder"))})));
+  const Variant encoder =
+      encoders->GetProperty(id::kEncodersByName, {Variant(std::string(kItunesEncoderName))});
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<AutomationObject>>(encoder));
+  app->PutProperty(id::kAppCurrentEncoder, encoder);
+  EXPECT_THROW(app->PutProperty(id::kAppCurrentEncoder, Variant(std::int32_t{1})), AutomationError);
+  try {
+    app->GetProperty(0x12345);
+    ADD_FAILURE() << "an unknown member was answered";
+  } catch (const AutomationError& error) {
+    EXPECT_TRUE(error.Status().has_value());
+  }
+  // A file that is not there converts to nothing, and starts nothing.
+  EXPECT_THROW(app->Call(id::kAppConvertFile, {Variant(dir_ / "missing.wav")}), AutomationError);
+  EXPECT_TRUE(Runs().empty());
+  app->Call(id::kAppQuit, {});
 }
 
 TEST_F(StandInTest, TheEncoderGetsTheStoredSettingAndItsFailureIsItunesText) {
