@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -29,6 +30,9 @@ namespace {
 namespace id = itunes_dispatch;
 
 using ObjectPtr = std::shared_ptr<AutomationObject>;
+
+// The longest a poll of a running conversion waits for its end.
+constexpr std::chrono::seconds kPollAnswer{5};
 
 // Followed by the process id and a dash: the folders of a run that was killed are known by it.
 constexpr std::string_view kFolderPrefix = "tavrix-itunes-";
@@ -132,7 +136,9 @@ class StandInTracks final : public Member {
 };
 
 // One conversion: the encoder runs on a thread of its own, so the caller polls as it would poll
-// iTunes. What the encoder wrote goes with the operation unless it was handed on and deleted.
+// iTunes. A poll answers as soon as the encoder ends, or "still running" after kPollAnswer:
+// the caller's pause between polls then costs a file little. What the encoder wrote goes with
+// the operation unless it was handed on and deleted.
 class StandInOperation final : public Member {
  public:
   StandInOperation(ToolPort& tools, std::string command, std::string folder, std::string output)
@@ -141,7 +147,8 @@ class StandInOperation final : public Member {
       const std::optional<int> exit = tools.RunHidden(command);
       std::lock_guard lock(mutex_);
       exit_ = exit;
-      done_.store(true);
+      done_ = true;
+      ended_.notify_all();
     });
   }
   ~StandInOperation() override {
@@ -151,10 +158,11 @@ class StandInOperation final : public Member {
   }
 
   Variant GetProperty(int dispatchId, const std::vector<Variant>& args) override {
-    if (dispatchId == id::kOperationInProgress) return !done_.load();
+    std::unique_lock lock(mutex_);
+    if (dispatchId == id::kOperationInProgress)
+      return !ended_.wait_for(lock, kPollAnswer, [this] { return done_; });
     if (dispatchId != id::kOperationTracks) return Member::GetProperty(dispatchId, args);
-    if (!done_.load()) return Variant();
-    std::lock_guard lock(mutex_);
+    if (!done_) return Variant();
     if (!exit_)
       throw AutomationError(std::string("Не запустился кодер AAC (нужен пакет ") + kItunesStandInPackage +
                             ")");
@@ -168,9 +176,10 @@ class StandInOperation final : public Member {
  private:
   std::string folder_;
   std::string output_;
-  std::mutex mutex_;  // guards exit_
+  std::mutex mutex_;  // guards exit_ and done_
+  std::condition_variable ended_;
   std::optional<int> exit_;
-  std::atomic<bool> done_{false};
+  bool done_ = false;
   std::thread runner_;  // last: started once the rest is there
 };
 
