@@ -53,7 +53,8 @@ void RemoveFoldersOfGoneRuns() {
       const std::string_view rest = name.substr(kFolderPrefix.size());
       pid_t pid = 0;
       const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-      if (error != std::errc() || end == rest.data() || *end != '-' || pid <= 0 || pid == getpid()) continue;
+      const bool dashed = end != rest.data() && end != rest.data() + rest.size() && *end == '-';
+      if (error != std::errc() || !dashed || pid <= 0 || pid == getpid()) continue;
       if (kill(pid, 0) == 0 || errno != ESRCH) continue;
       const std::string path = PathAppend(base, name);
       struct stat st;
@@ -65,7 +66,7 @@ void RemoveFoldersOfGoneRuns() {
 }
 
 [[noreturn]] void NoSuchMember(int dispatchId) {
-  throw AutomationError("Неизвестный член " + std::to_string(dispatchId),
+  throw AutomationError("Член не найден: " + std::to_string(dispatchId),
                         static_cast<std::int32_t>(0x80020003u));  // DISP_E_MEMBERNOTFOUND
 }
 
