@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ItunesStandIn.h"
@@ -355,6 +358,41 @@ TEST_F(ItunesStandInE2e, TwoSourcesOfOneNameDoNotShareTheirResult) {
   // The result is the WAV's, whole: two seconds, not the FLAC's one.
   EXPECT_NEAR(ProbeAudio(dir_ / "out/a.mp4")->seconds, kSeconds, kLengthTolerance);
   EXPECT_EQ(ListFolder(dir_ / "out"), Strings{"a.mp4"});
+}
+
+// The process whose command line names `needle`; 0 when there is none.
+pid_t ProcessNaming(const std::string& needle) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (line.find(needle) != std::string::npos) return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+TEST_F(ItunesStandInE2e, ClosingDuringARealConversionEndsFfmpegAndLeavesNoResult) {
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  // Ten minutes of noise: ffmpeg takes some seconds over it.
+  const std::string source = dir_ / "in/Long.wav";
+  ASSERT_TRUE(ProgramOutput({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                             "anoisesrc=d=600:c=pink:r=22050,aformat=channel_layouts=mono", "-c:a",
+                             "pcm_s16le", source}));
+  CliProcess cli(dir_ / "work", {"--set", "UseSrcPath=0", "--set", "Path=" + (dir_ / "out") + "/", "--set",
+                                 "Type=1", source});
+  pid_t encoder = 0;
+  for (int i = 0; i < 3000 && encoder == 0; ++i) {
+    encoder = ProcessNaming("file:" + (dir_ / "tmp/tavrix-itunes-"));
+    if (encoder == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(encoder, 0) << "ffmpeg never started";
+  kill(cli.pid(), SIGTERM);
+  const CliResult run = cli.Wait();
+  EXPECT_EQ(run.status, 143) << run.out << run.err;
+  EXPECT_EQ(ProcessNaming("file:" + (dir_ / "tmp/tavrix-itunes-")), 0);
+  EXPECT_TRUE(ListFolder(dir_ / "out").empty());
+  EXPECT_TRUE(ListFolder(dir_ / "tmp").empty());
 }
 
 // ---------------------------------------------------------------------------------------------
