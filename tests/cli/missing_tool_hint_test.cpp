@@ -29,10 +29,14 @@ TEST(MissingToolText, NamesTheToolAndItsPackage) {
       {kOfrNotStarted, "tavrix-cli: ofr could not be started; Debian has no package for it"},
       {kItunesNotStarted, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
       {kItunesTooOld, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
+      {kOpusencNotStarted, "tavrix-cli: opusenc could not be started; install the Debian package opus-tools"},
+      {kOpusdecNotStarted, "tavrix-cli: opusdec could not be started; install the Debian package opus-tools"},
       // Not a start failure: no hint.
       {kOk, ""},
       {kDecodeError, ""},
       {kNoResultFile, ""},
+      {kOutputFolderNotMade, ""},
+      {kSkippedResultExists, ""},
       {kInterrupted, ""},
       {3, ""},
   };
