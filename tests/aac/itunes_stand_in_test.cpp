@@ -107,6 +107,23 @@ TEST(ItunesStoreReader, ASettingIsReadOnlyWhereTheEncoderRecordSelectsCustom) {
   EXPECT_FALSE(ReadItunesCustomSetting(text));
 }
 
+TEST(ItunesStoreFile, BelowTheProfileOrInAFolderOfTheUsersOwn) {
+  EnvSetting profile("USERPROFILE", "/profile");
+  EnvSetting xdg("XDG_CONFIG_HOME", "/config");
+  EnvSetting home("HOME", "/home/u");
+  EXPECT_EQ(ItunesStoreFile(kItunesXmlStorePath),
+            "/profile/Application Data/Apple Computer/iTunes/iTunesPrefs.xml");
+  EXPECT_EQ(ItunesStoreFile(kItunesProfileStorePath),
+            "/profile/Application Data/Apple Computer/iTunes/itunes.pref");
+  unsetenv("USERPROFILE");
+  EXPECT_EQ(ItunesStoreFile(kItunesXmlStorePath), "/config/tavrix/itunes/iTunesPrefs.xml");
+  // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
+  setenv("XDG_CONFIG_HOME", "config", 1);
+  EXPECT_EQ(ItunesStoreFile(kItunesXmlStorePath), "/home/u/.config/tavrix/itunes/iTunesPrefs.xml");
+  unsetenv("HOME");
+  EXPECT_FALSE(ItunesStoreFile(kItunesXmlStorePath));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The encoder command.
 
