@@ -22,6 +22,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/e2e/ProbeAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWav.h"
 
 namespace tavrix::test {
 namespace {
@@ -29,6 +30,9 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr double kSeconds = 2.0;
+
+// A WAV for the runs whose encoder is the fake tool.
+const std::string kShortWav = ToneWav({.seconds = 0.1});
 constexpr double kLengthTolerance = 0.1;
 
 // The panel's bit-rate lists, as the numbers they stand for.
@@ -409,7 +413,7 @@ class ItunesStandInFake : public ItunesStandInE2e {
 
 TEST_F(ItunesStandInFake, ShutdownEndsTheEncoderAndLeavesNoResult) {
   const std::string source = dir_ / "in/Song.wav";
-  WriteFile(source, "RIFF");
+  WriteFile(source, kShortWav);
   InstallFakeTool(dir_ / "bin", "ffmpeg",
                   "pidfile " + (dir_ / "pid") + "\nwaitfile " + (dir_ / "never") + "\n");
   CliProcess cli(dir_ / "work", {"--set", "UseSrcPath=0", "--set", "Path=" + (dir_ / "out") + "/", "--set",
@@ -422,14 +426,14 @@ TEST_F(ItunesStandInFake, ShutdownEndsTheEncoderAndLeavesNoResult) {
   EXPECT_TRUE(ProcessGone(encoder));
   EXPECT_TRUE(ListFolder(dir_ / "out").empty());
   EXPECT_TRUE(ListFolder(dir_ / "tmp").empty());
-  EXPECT_EQ(ReadFile(source), "RIFF");
+  EXPECT_EQ(ReadFile(source), kShortWav);
 }
 
 TEST_F(ItunesStandInFake, WithSeveralWorkersOneConversionRunsAtATime) {
   Strings sources;
   for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
     sources.push_back(dir_ / ("in/" + std::string(name)));
-    WriteFile(sources.back(), "RIFF");
+    WriteFile(sources.back(), kShortWav);
   }
   const std::string log = dir_ / "turns";
   InstallFakeTool(dir_ / "bin", "ffmpeg",
@@ -443,7 +447,7 @@ TEST_F(ItunesStandInFake, WithSeveralWorkersOneConversionRunsAtATime) {
 
 TEST_F(ItunesStandInE2e, WithoutFfmpegTheJobNeedsItunesAndThePackageIsNamed) {
   const std::string source = dir_ / "in/Song.wav";
-  WriteFile(source, "RIFF");
+  WriteFile(source, kShortWav);
   std::filesystem::create_directories(dir_ / "bin");
   PathGuard path(dir_ / "bin");
   const CliResult run = Convert({"Type=1"}, {source});
