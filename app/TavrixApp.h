@@ -37,6 +37,7 @@ struct AppPorts {
   WindowStatePort& windowState;
   TrayIconPort& tray;
   PopupMenuPort& menus;
+  DropProgressPort& progress = NoDropProgress();
 };
 
 class TavrixApp {
