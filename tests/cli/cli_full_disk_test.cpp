@@ -1,6 +1,6 @@
 // Converting into a nearly full file system (a small tmpfs) for every output format, with the real
 // tools and adapters: the files that stood there keep every byte, no cut result takes a result's
-// name (each file under one is read back whole by ffprobe), and nothing private is left behind.
+// name (each file under one is decoded back whole by ffmpeg), and nothing private is left behind.
 // Mounting needs root: without it the test is skipped, unless CI is set.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -31,19 +31,19 @@ constexpr double kSeconds = 10.0;
 const char* const kExtensions[] = {"aac", "m4a", "mp4", "ape", "flac", "mp2", "mp3",
                                    "mpc", "ofr", "ogg", "tta", "wav",  "wma", "wv"};
 
+// The seconds ffmpeg decodes from the file (as 8 kHz mono 16-bit samples, counted): exact also
+// for raw AAC, whose duration ffprobe only estimates from its bit rate. Nothing when unreadable.
 std::optional<double> ProbedSeconds(const std::string& path) {
   const std::string command =
-      "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "' 2>/dev/null";
+      "ffmpeg -nostdin -v error -i '" + path + "' -f s16le -ac 1 -ar 8000 - 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
-  char buffer[128] = {};
-  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-  pclose(pipe);
-  if (!read) return std::nullopt;
-  char* end = nullptr;
-  const double seconds = std::strtod(buffer, &end);
-  if (end == buffer) return std::nullopt;
-  return seconds;
+  std::size_t bytes = 0;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes += n;
+  const int status = pclose(pipe);
+  if (status != 0 || bytes == 0) return std::nullopt;
+  return static_cast<double>(bytes) / (2 * 8000);
 }
 
 class FullDisk {
@@ -74,7 +74,7 @@ TEST(CliFullDiskTest, EveryFormatIntoAFullFileSystemKeepsWhatStoodThereAndCutsNo
     if (std::getenv("CI") != nullptr) FAIL() << "mounting the small file system needs root";
     GTEST_SKIP() << "mounting the small file system needs root";
   }
-  TAVRIX_REQUIRE_TOOL("ffprobe");
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
   TempDir dir;
   const std::string out = dir / "full";
   const FullDisk disk(out);
@@ -99,7 +99,7 @@ TEST(CliFullDiskTest, EveryFormatIntoAFullFileSystemKeepsWhatStoodThereAndCutsNo
     for (const char* encoder : {"AACProfile=0\n", "AACProfile=4\n"}) cases.push_back({type, encoder});
 
   // Room for nothing; then room for some results but not for every temporary file beside them.
-  for (const std::uint64_t leave : {std::uint64_t{48} * 1024, std::uint64_t{1200} * 1024}) {
+  for (const std::uint64_t leave : {std::uint64_t{8} * 1024, std::uint64_t{1200} * 1024}) {
     fs::remove(out + "/filler");
     disk.Fill(leave);
     const std::string filler = test::Exists(out + "/filler") ? ReadFile(out + "/filler") : "";
@@ -109,7 +109,7 @@ TEST(CliFullDiskTest, EveryFormatIntoAFullFileSystemKeepsWhatStoodThereAndCutsNo
       WriteFile(dir / "tavrix.ini", "[Options]\nHidden=1\nUseSrcPath=0\nPath=" + out +
                                         "/\nType=" + std::to_string(c.type) + "\n" + c.extra);
       const test::CliResult r = test::RunTavrixCli(dir.path(), {"music/tone.wav"});
-      if (leave < 64 * 1024) {
+      if (leave < 16 * 1024) {
         EXPECT_NE(r.status, 0) << r.out;  // nothing fits
       }
       EXPECT_EQ(ReadFile(dir / "music/tone.wav"), source);

@@ -326,7 +326,9 @@ TEST_F(ItunesStandInE2e, AReadOnlyResultIsNotReplaced) {
   }
   const CliResult mp4 = Convert({"Type=1"}, {source});
   EXPECT_EQ(mp4.status, 1);
-  EXPECT_NE(mp4.out.find("Song.wav [Ошибка копирования]"), std::string::npos) << mp4.out;
+  // Written under a private name first, the result meets the locked file only at its rename.
+  EXPECT_NE(mp4.out.find("Song.wav [Ошибка: Файл с таким именем защищён от записи]"), std::string::npos)
+      << mp4.out;
   const CliResult aac = Convert({"Type=0"}, {source});
   EXPECT_EQ(aac.status, 1);
   EXPECT_NE(aac.out.find("Song.wav [Ошибка: Файл с таким именем защищён от записи]"), std::string::npos)
