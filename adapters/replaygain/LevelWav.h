@@ -16,4 +16,8 @@ inline constexpr const char* kWavegainTempName = "wavegain.tmp";
 // the WAV as it was.
 int LevelWav(const WavegainRequest& request, std::string_view adapter);
 
+// The same for any WAV libsndfile reads, through its double samples; LevelWav takes it for what
+// is not 16- or 24-bit PCM in mono or stereo.
+int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view adapter);
+
 }  // namespace tavrix::adapters

@@ -1,6 +1,7 @@
 // tavrix-cli with several workers: as many tools at once as asked and never more, one result
 // line per source, each worker in a folder of its own, and Ctrl-C with every worker busy.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -130,6 +131,32 @@ TEST_F(CliParallelTest, OneWorkerRunsOneToolAtATimeInTheRunsFolder) {
   ASSERT_EQ(lines.size(), 8u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[4 + i], std::to_string(i) + ".wav [Ok]");  // drop order
   for (const test::FakeRun& run : ReadFakeRuns(dir.path())) EXPECT_EQ(run.workingFolder, dir.path());
+}
+
+TEST_F(CliParallelTest, JobsZeroRunsNoMoreToolsThanTheProcessorsItMayRunOn) {
+  // Two processors of this thread's mask; tavrix-cli inherits the mask from the thread starting it.
+  cpu_set_t before;
+  CPU_ZERO(&before);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (!CPU_ISSET(cpu, &before)) continue;
+    CPU_SET(cpu, &two);
+    ++taken;
+  }
+  const int allowed = CPU_COUNT(&two);
+  const std::string events = dir / "events";
+  Flac("append " + events + " start\nsleep 150\nwrite $LAST 64\nappend " + events + " end\n");
+  std::vector<std::string> args = {"--jobs", "0"};
+  for (const std::string& source : Sources(8)) args.push_back(source);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 8u);
+  EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), allowed);
 }
 
 TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther) {
