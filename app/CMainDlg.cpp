@@ -152,29 +152,45 @@ void CMainDlg::OnClose() {
 bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
+  earlyStartsStopped_ = false;
+  if (resultClaims_) resultClaims_->BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
     else
       BuildJob(path);
   }
+  if (resultClaims_) resultClaims_->EndDrop();
   dropping_ = false;
   jobQueue_.HandOff();
   return true;
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  tavrix::ScanFolder(folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); });
+  tavrix::ScanFolder(
+      folder, recurseFolders_ != 0,
+      [this](const std::string& path, const ScannedFile* scanned) { BuildJob(path, scanned); });
 }
 
-void CMainDlg::BuildJob(const std::string& path) {
+void CMainDlg::BuildJob(const std::string& path, const ScannedFile* scanned) {
   std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
   if (!job) return;
-  if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
+  // Without claims nothing guards the drop's sources: the whole drop is queued first.
+  bool mayStart = false;
+  if (resultClaims_) {
+    ResultPathClaims::KnownSource known;
+    if (scanned) known = {scanned->folder, scanned->file};
+    const ResultPathClaims::Claimed claimed =
+        ClaimResultPath(*resultClaims_, *job, services_.settings.tools(), scanned ? &known : nullptr);
+    if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
+    mayStart = claimed.mayStartEarly;
+  }
   AddQueuedLine(model(), FileNamePart(path), path);
   jobQueue_.Append(std::move(job));
   ShowJobCount();
-  if (!dropping_) jobQueue_.HandOff();
+  // In a drop, jobs start in order while each may: the first that may not holds the rest back.
+  if (dropping_ && !mayStart) earlyStartsStopped_ = true;
+  if (!dropping_ || !earlyStartsStopped_) jobQueue_.HandOff();
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {

@@ -33,6 +33,8 @@
 
 namespace tavrix {
 
+struct ScannedFile;
+
 inline constexpr unsigned kAdvancedCommand = 784;
 inline constexpr unsigned kAboutCommand = 16;
 inline constexpr const char* kBrowseTitle = "Каталог вывода";
@@ -117,7 +119,7 @@ class CMainDlg : public CDialog {
 
   // ScanFolder and BuildJob of the intake, on the members of the last exchange.
   void ScanFolder(const std::string& folder);
-  void BuildJob(const std::string& path);
+  void BuildJob(const std::string& path, const ScannedFile* scanned = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -145,7 +147,9 @@ class CMainDlg : public CDialog {
   bool initialised_ = false;
   std::function<void(int)> resultListener_;
   ResultPathClaims* resultClaims_ = nullptr;
-  bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
+  // A drop is being queued and claimed: its jobs start early only while each so far may.
+  bool dropping_ = false;
+  bool earlyStartsStopped_ = false;
 };
 
 }  // namespace tavrix

@@ -18,7 +18,7 @@
 namespace tavrix {
 namespace {
 
-using FolderId = std::pair<dev_t, ino_t>;
+using FolderId = FileId;
 
 // Folders are opened relative to their parent's descriptor, so a folder whose own path is longer
 // than the system takes by name is still listed.
@@ -40,10 +40,12 @@ class FolderFd {
 
 // A folder reached again by any path (a link, a bind mount) is not entered twice, so links cannot
 // make the scan walk the same folders over and over.
-bool FirstVisit(std::set<FolderId>& visited, int folderFd) {
+std::optional<FolderId> FirstVisit(std::set<FolderId>& visited, int folderFd) {
   struct stat st;
-  if (fstat(folderFd, &st) != 0) return false;
-  return visited.insert({st.st_dev, st.st_ino}).second;
+  if (fstat(folderFd, &st) != 0) return std::nullopt;
+  const FolderId id{st.st_dev, st.st_ino};
+  if (!visited.insert(id).second) return std::nullopt;
+  return id;
 }
 
 bool Accepted(const std::string& name) {
@@ -73,9 +75,12 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
   return names;
 }
 
-void Scan(int folderFd, const std::string& folder, bool recurse,
-          const std::function<void(const std::string&)>& buildJob, std::set<FolderId>& visited) {
-  if (!FirstVisit(visited, folderFd)) return;
+using ScanCallback = std::function<void(const std::string&, const ScannedFile*)>;
+
+void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallback& buildJob,
+          std::set<FolderId>& visited) {
+  const std::optional<FolderId> folderId = FirstVisit(visited, folderFd);
+  if (!folderId) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) return;
   for (const std::string& name : *names) {
@@ -84,12 +89,15 @@ void Scan(int folderFd, const std::string& folder, bool recurse,
     if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
       // It is there but cannot be examined (a link loop, a link too long): an accepted name still
       // becomes a job, whose line then says the file cannot be opened.
-      if (errno != ENOENT && Accepted(name)) buildJob(path);
+      if (errno != ENOENT && Accepted(name)) buildJob(path, nullptr);
       continue;
     }
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
-      if (Accepted(name)) buildJob(path);
+      if (Accepted(name)) {
+        const ScannedFile scanned{*folderId, {st.st_dev, st.st_ino}};
+        buildJob(path, &scanned);
+      }
     } else if (S_ISDIR(st.st_mode) && recurse) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
       if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited);
@@ -107,6 +115,10 @@ bool IsScanExtension(std::string_view extension) {
 
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob) {
+  ScanFolder(folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); });
+}
+
+void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& buildJob) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
   if (root.get() < 0) return;
   std::set<FolderId> visited;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileIdentity.h"
+
 namespace tavrix {
 
 // Extensions the folder scan takes, compared without regard to case.
@@ -22,5 +24,15 @@ bool IsScanExtension(std::string_view extension);
 // opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob);
+
+// What the scan learnt of a file from the folder it holds open: no look-up by path needed.
+struct ScannedFile {
+  FileId folder;
+  FileId file;
+};
+
+// The same, handing on the ids of each file it could examine (nullptr for one it could not).
+void ScanFolder(const std::string& folder, bool recurse,
+                const std::function<void(const std::string&, const ScannedFile*)>& buildJob);
 
 }  // namespace tavrix

@@ -21,9 +21,29 @@ class ResultPathClaims {
  public:
   using JobId = std::uint64_t;  // 0: a job that claimed nothing
 
+  // What a folder scan already knows of a source: its folder's id and its own.
+  struct KnownSource {
+    std::optional<FileId> folder;
+    std::optional<FileId> inode;
+  };
+  struct Claimed {
+    JobId id = 0;
+    // No later source of the drop can be this job's result (it names no existing file), so the
+    // job may start before the drop is claimed whole.
+    bool mayStartEarly = false;
+    // The source is the result of a job of this drop that may have started: a file the run itself
+    // made (or that appeared after the drop began), not one of the drop's sources. Nothing claimed.
+    bool madeDuringDrop = false;
+  };
+
   // Queue time: the job's source counts as pending until Release, and it claims `resultPath`
   // (nothing: it writes no result) unless an earlier job of this run holds the same file.
   JobId Claim(const std::string& sourcePath, const std::optional<std::string>& resultPath);
+  Claimed Claim(const std::string& sourcePath, const KnownSource* known,
+                const std::optional<std::string>& resultPath);
+  // A drop is being claimed: the run cannot end in between, even when its early jobs all have.
+  void BeginDrop();
+  void EndDrop();
   // The job has ended. When no job is pending any more the run is over and its results are
   // forgotten: a later run replaces them.
   void Release(JobId id);
@@ -33,11 +53,11 @@ class ResultPathClaims {
   int CheckBeforeRun(JobId id) const;
 
  private:
-  using Inode = std::pair<dev_t, ino_t>;
-  // Job ids by file: a file is the same when its resolved path or its existing inode is.
+  // Job ids by file: a file is the same when its normal path, its folder and name, or its
+  // existing inode is.
   struct FileIndex {
-    std::unordered_multimap<std::string, JobId> byPath;
-    std::multimap<Inode, JobId> byInode;
+    std::unordered_multimap<std::string, JobId> byPath;  // normal paths and located names
+    std::multimap<FileId, JobId> byInode;
     void Add(const FileIdentity& file, JobId id);
     void Remove(const FileIdentity& file, JobId id);
     // The first id for `file` other than `except`, 0 when none.
@@ -51,11 +71,19 @@ class ResultPathClaims {
     bool resultIsLaterSource = false;  // gave its result up to the job whose source it is
   };
 
+  FileIdentity Identify(const std::string& path, const KnownSource* known) const;
+  void EndRunIfIdle();
+
   mutable std::mutex mutex_;
   std::unordered_map<JobId, Entry> pending_;  // jobs queued or running
   FileIndex pendingSources_;
   FileIndex heldResults_;  // kept for the run's whole life: a result path is written once
   JobId lastId_ = 0;
+  bool dropping_ = false;
+  JobId dropFirstId_ = 0;  // the first job of the drop being claimed
+  // Folder ids by path, looked up once per folder instead of once per file.
+  mutable std::mutex foldersMutex_;
+  mutable std::unordered_map<std::string, FileId> folders_;
 };
 
 }  // namespace tavrix

@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <memory>
-#include <vector>
+#include <string_view>
 
 #include "platform/Paths.h"
 
@@ -12,37 +10,50 @@ namespace tavrix {
 
 std::string LexicallyNormal(const std::string& path) {
   const std::string full = MakeAbsolute(path);
-  std::vector<std::string> parts;
+  std::string normal;
   std::size_t at = 0;
   while (at <= full.size()) {
     std::size_t next = full.find(kPathSeparator, at);
     if (next == std::string::npos) next = full.size();
-    const std::string part = full.substr(at, next - at);
+    const std::string_view part(full.data() + at, next - at);
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      const std::size_t last = normal.rfind(kPathSeparator);
+      normal.resize(last == std::string::npos ? 0 : last);
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      normal += kPathSeparator;
+      normal += part;
     }
     at = next + 1;
   }
-  std::string normal;
-  for (const std::string& part : parts) normal += kPathSeparator + part;
   return normal.empty() ? std::string(1, kPathSeparator) : normal;
 }
 
-FileIdentity IdentifyFile(const std::string& path) {
-  FileIdentity identity;
-  const std::string normal = LexicallyNormal(path);
-  const std::string folder = FolderPart(normal);
-  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr), &std::free);
-  identity.canonical = resolved ? PathAppend(resolved.get(), FileNamePart(normal)) : normal;
+std::optional<FileId> IdOf(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) identity.inode = std::make_pair(st.st_dev, st.st_ino);
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+FileIdentity IdentityOf(const std::string& path, const std::optional<FileId>& folder,
+                        const std::optional<FileId>& inode) {
+  FileIdentity identity;
+  identity.normal = LexicallyNormal(path);
+  if (folder) {
+    identity.located = std::to_string(folder->first) + ':' + std::to_string(folder->second) + kPathSeparator +
+                       FileNamePart(identity.normal);
+  }
+  identity.inode = inode;
   return identity;
 }
 
+FileIdentity IdentifyFile(const std::string& path) {
+  const std::string normal = LexicallyNormal(path);
+  return IdentityOf(normal, IdOf(FolderPart(normal)), IdOf(path));
+}
+
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
-  if (a.canonical == b.canonical) return true;
+  if (a.normal == b.normal) return true;
+  if (!a.located.empty() && a.located == b.located) return true;
   return a.inode && b.inode && *a.inode == *b.inode;
 }
 

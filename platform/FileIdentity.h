@@ -1,21 +1,31 @@
 #pragma once
 // Which file a path names, for telling whether two paths are the same file when one or both do
-// not exist yet: the folder resolved through its links plus the name, and the device and inode
-// of an existing file.
+// not exist yet: the lexically normal path, the folder's device and inode with the name, and the
+// device and inode of an existing file.
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tavrix {
 
+using FileId = std::pair<dev_t, ino_t>;
+
 struct FileIdentity {
-  std::string canonical;  // resolved folder + name; lexically normalised when the folder is missing
-  std::optional<std::pair<dev_t, ino_t>> inode;  // the file's, when it exists
+  std::string normal;   // absolute, ".", ".." and repeated separators removed
+  std::string located;  // the folder's device and inode and the name; empty when the folder is missing
+  std::optional<FileId> inode;  // the file's, when it exists
 };
 
+// The device and inode of what `path` names, links followed; nothing when it does not exist.
+std::optional<FileId> IdOf(const std::string& path);
+// An identity from what is already known of the path: its folder's id and its own.
+FileIdentity IdentityOf(const std::string& path, const std::optional<FileId>& folder,
+                        const std::optional<FileId>& inode);
+// Looks both up.
 FileIdentity IdentifyFile(const std::string& path);
-// The same file: the same resolved path, or the same existing device and inode.
+// The same file: the same normal path, the same folder and name, or the same existing device and inode.
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b);
 // The absolute form of a path with ".", ".." and repeated separators removed, links untouched.
 std::string LexicallyNormal(const std::string& path);

@@ -1,5 +1,7 @@
 #include "tags/ReadSourceTags.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "platform/Files.h"
@@ -63,22 +65,25 @@ int ReadWithTgListing(const std::string& path, StepContext& ctx) {
 int ReadSourceTags(const std::string& sourcePath, StepContext& ctx) {
   const std::string ext = ExtensionOf(FileNamePart(sourcePath));
   DeleteFileAt(kTagBufferText);
+  const auto* row = std::find_if(std::begin(kSourceTagRows), std::end(kSourceTagRows),
+                                 [&](const SourceTagRow& r) { return EqualsNoCase(ext, r.extension); });
+  if (row == std::end(kSourceTagRows)) {
+    // No tagger reads this source: no stub is made, and none of an earlier job stays.
+    DeleteFileAt(kTagBufferMpc);
+    return 0;
+  }
   CreateTagBufferStub();  // without it the tagger has nothing to store into, and says so itself
-
-  for (const SourceTagRow& row : kSourceTagRows) {
-    if (!EqualsNoCase(ext, row.extension)) continue;
-    switch (row.reader) {
-      case SourceTagReader::TagCopy:
-        return ReadWithTagCopy(sourcePath, false, ctx);
-      case SourceTagReader::TagCopyNoCheck:
-        return ReadWithTagCopy(sourcePath, true, ctx);
-      case SourceTagReader::Id3v2:
-        return ReadWithId3v2(sourcePath, ctx);
-      case SourceTagReader::TgListing:
-        return ReadWithTgListing(sourcePath, ctx);
-      case SourceTagReader::Asf:
-        return ReadAsfTags(sourcePath, ctx);
-    }
+  switch (row->reader) {
+    case SourceTagReader::TagCopy:
+      return ReadWithTagCopy(sourcePath, false, ctx);
+    case SourceTagReader::TagCopyNoCheck:
+      return ReadWithTagCopy(sourcePath, true, ctx);
+    case SourceTagReader::Id3v2:
+      return ReadWithId3v2(sourcePath, ctx);
+    case SourceTagReader::TgListing:
+      return ReadWithTgListing(sourcePath, ctx);
+    case SourceTagReader::Asf:
+      return ReadAsfTags(sourcePath, ctx);
   }
   return 0;
 }
