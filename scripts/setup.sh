@@ -31,6 +31,7 @@ tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
+tavrix_tool_packages+=(parallel)  # GNU parallel, a peer in bench/run-benchmarks
 tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter
 tavrix_tool_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace tavrix::adapters {
 
 namespace {
 
-constexpr std::size_t kChunkSamples = 1 << 16;
+constexpr std::size_t kChunkSamples = 1 << 14;
 constexpr double kKnee = 0.5;  // below it the limiter changes nothing
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
@@ -85,6 +86,21 @@ void LevelChunk(const std::uint8_t* in, std::uint8_t* out, std::size_t count, st
   constexpr double kHighest = kFullScale - 1;
   if (!limits && !requantizer.Dithers()) {
     // Rounding and clamping alone: straight-line code the compiler runs several samples at a time.
+    if constexpr (Bits == 16 && std::endian::native == std::endian::little) {
+      std::int16_t whole[kChunkSamples];
+      std::int16_t level[kChunkSamples];
+      std::memcpy(whole, in, count * 2);
+      // Rounded first, clamped as whole numbers: the same result, and no floating compare in
+      // the way. Even the largest gain keeps a 16-bit sample far inside 32 bits.
+      for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t rounded = static_cast<std::int32_t>(RoundToEven(whole[i] * toLevelled * kFullScale));
+        rounded = rounded < -32768 ? -32768 : rounded;
+        rounded = rounded > 32767 ? 32767 : rounded;
+        level[i] = static_cast<std::int16_t>(rounded);
+      }
+      std::memcpy(out, level, count * 2);
+      return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
       double wanted = WholeAt<Bits>(in + i * kBytes) * toLevelled * kFullScale;
       wanted = wanted < kLowest ? kLowest : wanted;

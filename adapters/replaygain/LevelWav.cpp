@@ -211,6 +211,12 @@ int LevelWav(const WavegainRequest& request, std::string_view adapter) {
   return LevelWavThroughLibsndfile(request, adapter);
 }
 
+bool UnshareWav(const std::string& wav) {
+  struct stat st {};
+  if (stat(wav.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) return true;
+  return CopyFileOver(wav, wav);
+}
+
 int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view adapter) {
   const std::string& wav = request.wav;
   const SndfileApi* api = Sndfile();
