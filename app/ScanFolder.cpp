@@ -64,14 +64,17 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
     return std::nullopt;
   }
   rewinddir(listing);
-  std::vector<std::string> names;
+  // Each name's order key made once, not at every comparison.
+  std::vector<std::pair<std::u16string, std::string>> keyed;
   while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") keyed.emplace_back(NameOrderKey(name), std::move(name));
   }
   closedir(listing);
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> names;
+  names.reserve(keyed.size());
+  for (auto& [key, name] : keyed) names.push_back(std::move(name));
   return names;
 }
 

@@ -1,5 +1,11 @@
 #include "engine/ResultPathClaims.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
 
@@ -7,71 +13,73 @@ namespace tavrix {
 
 namespace {
 
-template <typename Index, typename Key>
-void EraseOne(Index& index, const Key& key, ResultPathClaims::JobId id) {
-  auto [from, to] = index.equal_range(key);
-  for (auto it = from; it != to; ++it) {
-    if (it->second == id) {
-      index.erase(it);
-      return;
-    }
-  }
-}
-
-template <typename Index, typename Key>
-ResultPathClaims::JobId FindOther(const Index& index, const Key& key, ResultPathClaims::JobId except) {
-  auto [from, to] = index.equal_range(key);
-  for (auto it = from; it != to; ++it)
-    if (it->second != except) return it->second;
-  return 0;
+std::array<std::optional<std::size_t>, 3> KeysOf(const FileIdentity& file) {
+  return {PathKey(file), PlaceKey(file), InodeKey(file)};
 }
 
 }  // namespace
 
-void ResultPathClaims::FileIndex::Add(const FileIdentity& file, JobId id) {
-  byPath.emplace(file.normal, id);
-  if (!file.located.empty()) byPath.emplace(file.located, id);
-  if (file.inode) byInode.emplace(*file.inode, id);
+void ResultPathClaims::FileIndex::Add(FileIdentity file, JobId id) {
+  for (const std::optional<std::size_t>& key : KeysOf(file))
+    if (key) keys.Add(*key, id);
+  files.emplace(id, std::move(file));
 }
 
-void ResultPathClaims::FileIndex::Remove(const FileIdentity& file, JobId id) {
-  EraseOne(byPath, file.normal, id);
-  if (!file.located.empty()) EraseOne(byPath, file.located, id);
-  if (file.inode) EraseOne(byInode, *file.inode, id);
+void ResultPathClaims::FileIndex::Remove(JobId id) {
+  const auto file = files.find(id);
+  if (file == files.end()) return;
+  for (const std::optional<std::size_t>& key : KeysOf(file->second))
+    if (key) keys.Remove(*key, id);
+  files.erase(file);
+}
+
+const FileIdentity* ResultPathClaims::FileIndex::Of(JobId id) const {
+  const auto file = files.find(id);
+  return file == files.end() ? nullptr : &file->second;
 }
 
 ResultPathClaims::JobId ResultPathClaims::FileIndex::Find(const FileIdentity& file, JobId except) const {
-  if (const JobId id = FindOther(byPath, file.normal, except)) return id;
-  if (!file.located.empty())
-    if (const JobId id = FindOther(byPath, file.located, except)) return id;
-  if (file.inode) return FindOther(byInode, *file.inode, except);
+  for (const std::optional<std::size_t>& key : KeysOf(file)) {
+    if (!key) continue;
+    const JobId found =
+        keys.FindIf(*key, [&](JobId id) { return id != except && SameIdentity(files.at(id), file); });
+    if (found != 0) return found;
+  }
   return 0;
 }
 
 void ResultPathClaims::FileIndex::Clear() {
-  byPath.clear();
-  byInode.clear();
+  files.clear();
+  keys.Clear();
+}
+
+ResultPathClaims::~ResultPathClaims() {
+  if (lastFolder_.fd >= 0) close(lastFolder_.fd);
 }
 
 FileIdentity ResultPathClaims::Identify(const std::string& path, const KnownSource* known) const {
-  const std::string normal = LexicallyNormal(path);
-  std::optional<FileId> folder = known ? known->folder : std::nullopt;
+  std::string normal = LexicallyNormal(path);
+  if (known) return FileIdentity{std::move(normal), known->folder, known->inode};
   const std::string folderPath = FolderPart(normal);
-  {
-    std::lock_guard lock(foldersMutex_);
-    if (folder) {
-      folders_.emplace(folderPath, *folder);
-    } else if (const auto it = folders_.find(folderPath); it != folders_.end()) {
-      folder = it->second;
+  std::lock_guard lock(folderMutex_);
+  if (lastFolder_.path != folderPath || lastFolder_.fd < 0) {
+    if (lastFolder_.fd >= 0) close(lastFolder_.fd);
+    lastFolder_ = {};
+    // A folder that cannot be opened is asked again next time: it may be made meanwhile.
+    const int fd = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+      lastFolder_ = {folderPath, fd, {st.st_dev, st.st_ino}};
+    } else if (fd >= 0) {
+      close(fd);
     }
   }
-  if (!folder) {
-    // A missing folder is asked again next time: it may have been made meanwhile.
-    folder = IdOf(folderPath);
-    std::lock_guard lock(foldersMutex_);
-    if (folder) folders_.emplace(folderPath, *folder);
-  }
-  return IdentityOf(normal, folder, known ? known->inode : IdOf(path));
+  if (lastFolder_.fd < 0) return FileIdentity{std::move(normal), std::nullopt, IdOf(path)};
+  FileIdentity identity{std::move(normal), lastFolder_.id, std::nullopt};
+  struct stat st;
+  if (fstatat(lastFolder_.fd, std::string(identity.name()).c_str(), &st, 0) == 0)
+    identity.inode = FileId{st.st_dev, st.st_ino};
+  return identity;
 }
 
 ResultPathClaims::JobId ResultPathClaims::Claim(const std::string& sourcePath,
@@ -81,36 +89,38 @@ ResultPathClaims::JobId ResultPathClaims::Claim(const std::string& sourcePath,
 
 ResultPathClaims::Claimed ResultPathClaims::Claim(const std::string& sourcePath, const KnownSource* known,
                                                   const std::optional<std::string>& resultPath) {
-  Entry entry;
-  entry.source = Identify(sourcePath, known);
-  if (resultPath) entry.result = Identify(*resultPath, nullptr);
+  FileIdentity source = Identify(sourcePath, known);
+  std::optional<FileIdentity> result;
+  if (resultPath) result = Identify(*resultPath, nullptr);
   std::lock_guard lock(mutex_);
-  if (dropping_ && entry.source.inode) {
+  if (dropping_ && source.inode) {
     // An existing file that a job of this drop holds as its result did not stand there when that
     // job claimed it (else it could not have started early): the run made it.
-    const JobId holder = heldResults_.Find(entry.source, 0);
+    const JobId holder = heldResults_.Find(source, 0);
     if (holder != 0 && holder >= dropFirstId_) {
       const auto it = pending_.find(holder);
-      if (it == pending_.end() || !it->second.result->inode) return {.madeDuringDrop = true};
+      if (it == pending_.end() || !it->second.resultExisted) return {.madeDuringDrop = true};
     }
   }
   const JobId id = ++lastId_;
   // An earlier job whose result is this job's source can never run: that source stays pending
   // until this job has ended. It gives the name up now, so this job keeps its own result and no
   // worker's timing can let the earlier one write over the source later.
-  while (const JobId holder = heldResults_.Find(entry.source, 0)) {
+  while (const JobId holder = heldResults_.Find(source, 0)) {
     const auto it = pending_.find(holder);
     if (it == pending_.end()) break;  // an ended job's result stays its own
-    heldResults_.Remove(*it->second.result, holder);
+    heldResults_.Remove(holder);
     it->second.holdsResult = false;
     it->second.resultIsLaterSource = true;
   }
-  entry.holdsResult = entry.result && heldResults_.Find(*entry.result, 0) == 0;
-  if (entry.holdsResult) heldResults_.Add(*entry.result, id);
-  pendingSources_.Add(entry.source, id);
-  const bool early = !entry.result || !entry.result->inode;
-  pending_.emplace(id, std::move(entry));
-  return {.id = id, .mayStartEarly = early};
+  Entry entry;
+  entry.hasResult = result.has_value();
+  entry.resultExisted = result && result->inode;
+  entry.holdsResult = result && heldResults_.Find(*result, 0) == 0;
+  if (entry.holdsResult) heldResults_.Add(std::move(*result), id);
+  pendingSources_.Add(std::move(source), id);
+  pending_.emplace(id, entry);
+  return {.id = id, .mayStartEarly = !entry.resultExisted};
 }
 
 void ResultPathClaims::BeginDrop() {
@@ -129,15 +139,13 @@ void ResultPathClaims::EndRunIfIdle() {
   if (!pending_.empty() || dropping_) return;
   pendingSources_.Clear();
   heldResults_.Clear();
-  std::lock_guard lock(foldersMutex_);
-  folders_.clear();
 }
 
 void ResultPathClaims::Release(JobId id) {
   std::lock_guard lock(mutex_);
   const auto it = pending_.find(id);
   if (it == pending_.end()) return;
-  pendingSources_.Remove(it->second.source, id);
+  pendingSources_.Remove(id);
   pending_.erase(it);
   EndRunIfIdle();
 }
@@ -151,11 +159,12 @@ bool ResultPathClaims::IsPendingSource(const std::string& path, JobId except) co
 int ResultPathClaims::CheckBeforeRun(JobId id) const {
   std::lock_guard lock(mutex_);
   const auto it = pending_.find(id);
-  if (it == pending_.end() || !it->second.result) return kOk;
+  if (it == pending_.end() || !it->second.hasResult) return kOk;
   const Entry& entry = it->second;
   if (entry.resultIsLaterSource) return kResultIsQueuedSource;
   if (!entry.holdsResult) return kResultNameTaken;
-  if (pendingSources_.Find(*entry.result, id) != 0) return kResultIsQueuedSource;
+  const FileIdentity* result = heldResults_.Of(id);
+  if (result != nullptr && pendingSources_.Find(*result, id) != 0) return kResultIsQueuedSource;
   return kOk;
 }
 

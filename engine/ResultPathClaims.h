@@ -6,13 +6,13 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/KeyTable.h"
 #include "platform/FileIdentity.h"
 
 namespace tavrix {
@@ -36,6 +36,11 @@ class ResultPathClaims {
     bool madeDuringDrop = false;
   };
 
+  ResultPathClaims() = default;
+  ResultPathClaims(const ResultPathClaims&) = delete;
+  ResultPathClaims& operator=(const ResultPathClaims&) = delete;
+  ~ResultPathClaims();
+
   // Queue time: the job's source counts as pending until Release, and it claims `resultPath`
   // (nothing: it writes no result) unless an earlier job of this run holds the same file.
   JobId Claim(const std::string& sourcePath, const std::optional<std::string>& resultPath);
@@ -53,20 +58,21 @@ class ResultPathClaims {
   int CheckBeforeRun(JobId id) const;
 
  private:
-  // Job ids by file: a file is the same when its normal path, its folder and name, or its
-  // existing inode is.
+  // Files by job, found again by their keys: a file is the same when its normal path, its
+  // folder and name, or its existing inode is.
   struct FileIndex {
-    std::unordered_multimap<std::string, JobId> byPath;  // normal paths and located names
-    std::multimap<FileId, JobId> byInode;
-    void Add(const FileIdentity& file, JobId id);
-    void Remove(const FileIdentity& file, JobId id);
+    std::unordered_map<JobId, FileIdentity> files;
+    KeyTable keys;
+    void Add(FileIdentity file, JobId id);
+    void Remove(JobId id);
+    const FileIdentity* Of(JobId id) const;
     // The first id for `file` other than `except`, 0 when none.
     JobId Find(const FileIdentity& file, JobId except) const;
     void Clear();
   };
   struct Entry {
-    FileIdentity source;
-    std::optional<FileIdentity> result;
+    bool hasResult = false;
+    bool resultExisted = false;  // a file stood at the result path when the job claimed it
     bool holdsResult = false;
     bool resultIsLaterSource = false;  // gave its result up to the job whose source it is
   };
@@ -81,9 +87,15 @@ class ResultPathClaims {
   JobId lastId_ = 0;
   bool dropping_ = false;
   JobId dropFirstId_ = 0;  // the first job of the drop being claimed
-  // Folder ids by path, looked up once per folder instead of once per file.
-  mutable std::mutex foldersMutex_;
-  mutable std::unordered_map<std::string, FileId> folders_;
+  // The folder of the last path looked up, held open: the next file there is looked up by its
+  // name alone.
+  struct OpenFolder {
+    std::string path;
+    int fd = -1;
+    FileId id{};
+  };
+  mutable std::mutex folderMutex_;
+  mutable OpenFolder lastFolder_;
 };
 
 }  // namespace tavrix

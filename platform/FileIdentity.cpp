@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string_view>
 
 #include "platform/Paths.h"
@@ -34,27 +35,52 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
+std::string_view FileIdentity::name() const {
+  const std::size_t slash = normal.rfind(kPathSeparator);
+  return std::string_view(normal).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 FileIdentity IdentityOf(const std::string& path, const std::optional<FileId>& folder,
                         const std::optional<FileId>& inode) {
-  FileIdentity identity;
-  identity.normal = LexicallyNormal(path);
-  if (folder) {
-    identity.located = std::to_string(folder->first) + ':' + std::to_string(folder->second) + kPathSeparator +
-                       FileNamePart(identity.normal);
-  }
-  identity.inode = inode;
-  return identity;
+  return FileIdentity{LexicallyNormal(path), folder, inode};
 }
 
 FileIdentity IdentifyFile(const std::string& path) {
-  const std::string normal = LexicallyNormal(path);
-  return IdentityOf(normal, IdOf(FolderPart(normal)), IdOf(path));
+  std::string normal = LexicallyNormal(path);
+  const std::optional<FileId> folder = IdOf(FolderPart(normal));
+  return FileIdentity{std::move(normal), folder, IdOf(path)};
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
   if (a.normal == b.normal) return true;
-  if (!a.located.empty() && a.located == b.located) return true;
+  if (a.folder && b.folder && *a.folder == *b.folder && a.name() == b.name()) return true;
   return a.inode && b.inode && *a.inode == *b.inode;
+}
+
+namespace {
+
+std::size_t Mix(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
+}
+
+std::size_t IdHash(const FileId& id) {
+  return Mix(std::hash<dev_t>{}(id.first), std::hash<ino_t>{}(id.second));
+}
+
+}  // namespace
+
+std::optional<std::size_t> PathKey(const FileIdentity& file) {
+  return std::hash<std::string_view>{}(file.normal);
+}
+
+std::optional<std::size_t> PlaceKey(const FileIdentity& file) {
+  if (!file.folder) return std::nullopt;
+  return Mix(IdHash(*file.folder), std::hash<std::string_view>{}(file.name()));
+}
+
+std::optional<std::size_t> InodeKey(const FileIdentity& file) {
+  if (!file.inode) return std::nullopt;
+  return Mix(IdHash(*file.inode), 1);
 }
 
 }  // namespace tavrix
