@@ -9,7 +9,25 @@
 
 namespace tavrix {
 
+namespace {
+
+// An absolute path without ".", ".." or empty parts and no separator at its end: already normal.
+bool IsNormal(std::string_view path) {
+  if (path.size() < 2 || path[0] != kPathSeparator || path.back() == kPathSeparator) return path == "/";
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (path[at] != kPathSeparator) continue;
+    const std::string_view rest = path.substr(at + 1);
+    if (rest.empty() || rest[0] == kPathSeparator) return false;
+    if (rest[0] == '.' && (rest.size() == 1 || rest[1] == kPathSeparator)) return false;
+    if (rest.substr(0, 2) == ".." && (rest.size() == 2 || rest[2] == kPathSeparator)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string LexicallyNormal(const std::string& path) {
+  if (IsNormal(path)) return path;
   const std::string full = MakeAbsolute(path);
   std::string normal;
   std::size_t at = 0;
