@@ -22,34 +22,33 @@ std::array<std::optional<std::size_t>, 3> KeysOf(const FileIdentity& file) {
 void ResultPathClaims::FileIndex::Add(FileIdentity file, JobId id) {
   for (const std::optional<std::size_t>& key : KeysOf(file))
     if (key) keys.Add(*key, id);
-  files.emplace(id, std::move(file));
+  files.Put(id, std::move(file));
 }
 
 void ResultPathClaims::FileIndex::Remove(JobId id) {
-  const auto file = files.find(id);
-  if (file == files.end()) return;
-  for (const std::optional<std::size_t>& key : KeysOf(file->second))
+  const FileIdentity* file = files.Find(id);
+  if (file == nullptr) return;
+  for (const std::optional<std::size_t>& key : KeysOf(*file))
     if (key) keys.Remove(*key, id);
-  files.erase(file);
+  files.Erase(id);
 }
 
 const FileIdentity* ResultPathClaims::FileIndex::Of(JobId id) const {
-  const auto file = files.find(id);
-  return file == files.end() ? nullptr : &file->second;
+  return files.Find(id);
 }
 
 ResultPathClaims::JobId ResultPathClaims::FileIndex::Find(const FileIdentity& file, JobId except) const {
   for (const std::optional<std::size_t>& key : KeysOf(file)) {
     if (!key) continue;
     const JobId found =
-        keys.FindIf(*key, [&](JobId id) { return id != except && SameIdentity(files.at(id), file); });
+        keys.FindIf(*key, [&](JobId id) { return id != except && SameIdentity(*files.Find(id), file); });
     if (found != 0) return found;
   }
   return 0;
 }
 
-void ResultPathClaims::FileIndex::Clear() {
-  files.clear();
+void ResultPathClaims::FileIndex::Clear(JobId nextFirst) {
+  files.Reset(nextFirst);
   keys.Clear();
 }
 
@@ -98,8 +97,8 @@ ResultPathClaims::Claimed ResultPathClaims::Claim(const std::string& sourcePath,
     // job claimed it (else it could not have started early): the run made it.
     const JobId holder = heldResults_.Find(source, 0);
     if (holder != 0 && holder >= dropFirstId_) {
-      const auto it = pending_.find(holder);
-      if (it == pending_.end() || !it->second.resultExisted) return {.madeDuringDrop = true};
+      const Entry* entry = pending_.Find(holder);
+      if (entry == nullptr || !entry->resultExisted) return {.madeDuringDrop = true};
     }
   }
   const JobId id = ++lastId_;
@@ -107,11 +106,11 @@ ResultPathClaims::Claimed ResultPathClaims::Claim(const std::string& sourcePath,
   // until this job has ended. It gives the name up now, so this job keeps its own result and no
   // worker's timing can let the earlier one write over the source later.
   while (const JobId holder = heldResults_.Find(source, 0)) {
-    const auto it = pending_.find(holder);
-    if (it == pending_.end()) break;  // an ended job's result stays its own
+    Entry* earlier = pending_.Find(holder);
+    if (earlier == nullptr) break;  // an ended job's result stays its own
     heldResults_.Remove(holder);
-    it->second.holdsResult = false;
-    it->second.resultIsLaterSource = true;
+    earlier->holdsResult = false;
+    earlier->resultIsLaterSource = true;
   }
   Entry entry;
   entry.hasResult = result.has_value();
@@ -119,7 +118,8 @@ ResultPathClaims::Claimed ResultPathClaims::Claim(const std::string& sourcePath,
   entry.holdsResult = result && heldResults_.Find(*result, 0) == 0;
   if (entry.holdsResult) heldResults_.Add(std::move(*result), id);
   pendingSources_.Add(std::move(source), id);
-  pending_.emplace(id, entry);
+  pending_.Put(id, entry);
+  ++pendingCount_;
   return {.id = id, .mayStartEarly = !entry.resultExisted};
 }
 
@@ -136,17 +136,18 @@ void ResultPathClaims::EndDrop() {
 }
 
 void ResultPathClaims::EndRunIfIdle() {
-  if (!pending_.empty() || dropping_) return;
-  pendingSources_.Clear();
-  heldResults_.Clear();
+  if (pendingCount_ != 0 || dropping_) return;
+  pendingSources_.Clear(lastId_ + 1);
+  heldResults_.Clear(lastId_ + 1);
+  pending_.Reset(lastId_ + 1);
 }
 
 void ResultPathClaims::Release(JobId id) {
   std::lock_guard lock(mutex_);
-  const auto it = pending_.find(id);
-  if (it == pending_.end()) return;
+  if (pending_.Find(id) == nullptr) return;
   pendingSources_.Remove(id);
-  pending_.erase(it);
+  pending_.Erase(id);
+  --pendingCount_;
   EndRunIfIdle();
 }
 
@@ -158,9 +159,9 @@ bool ResultPathClaims::IsPendingSource(const std::string& path, JobId except) co
 
 int ResultPathClaims::CheckBeforeRun(JobId id) const {
   std::lock_guard lock(mutex_);
-  const auto it = pending_.find(id);
-  if (it == pending_.end() || !it->second.hasResult) return kOk;
-  const Entry& entry = it->second;
+  const Entry* found = pending_.Find(id);
+  if (found == nullptr || !found->hasResult) return kOk;
+  const Entry& entry = *found;
   if (entry.resultIsLaterSource) return kResultIsQueuedSource;
   if (!entry.holdsResult) return kResultNameTaken;
   const FileIdentity* result = heldResults_.Of(id);

@@ -6,10 +6,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/KeyTable.h"
@@ -58,17 +58,41 @@ class ResultPathClaims {
   int CheckBeforeRun(JobId id) const;
 
  private:
+  // Values by job id from the run's first job on: ids are handed out in order, so a slot each
+  // instead of a node per job.
+  template <typename T>
+  struct BySlot {
+    JobId first = 1;
+    std::deque<std::optional<T>> values;
+    T* Find(JobId id) {
+      if (id < first || id - first >= values.size() || !values[id - first]) return nullptr;
+      return &*values[id - first];
+    }
+    const T* Find(JobId id) const { return const_cast<BySlot*>(this)->Find(id); }
+    void Put(JobId id, T value) {
+      while (values.size() <= id - first) values.emplace_back();
+      values[id - first] = std::move(value);
+    }
+    void Erase(JobId id) {
+      if (Find(id) != nullptr) values[id - first].reset();
+    }
+    void Reset(JobId nextFirst) {
+      values.clear();
+      first = nextFirst;
+    }
+  };
+
   // Files by job, found again by their keys: a file is the same when its normal path, its
   // folder and name, or its existing inode is.
   struct FileIndex {
-    std::unordered_map<JobId, FileIdentity> files;
+    BySlot<FileIdentity> files;
     KeyTable keys;
     void Add(FileIdentity file, JobId id);
     void Remove(JobId id);
     const FileIdentity* Of(JobId id) const;
     // The first id for `file` other than `except`, 0 when none.
     JobId Find(const FileIdentity& file, JobId except) const;
-    void Clear();
+    void Clear(JobId nextFirst);
   };
   struct Entry {
     bool hasResult = false;
@@ -81,7 +105,8 @@ class ResultPathClaims {
   void EndRunIfIdle();
 
   mutable std::mutex mutex_;
-  std::unordered_map<JobId, Entry> pending_;  // jobs queued or running
+  BySlot<Entry> pending_;  // jobs queued or running
+  std::size_t pendingCount_ = 0;
   FileIndex pendingSources_;
   FileIndex heldResults_;  // kept for the run's whole life: a result path is written once
   JobId lastId_ = 0;
