@@ -179,7 +179,7 @@ void CMainDlg::BuildJob(const std::string& path, const ScannedFile* scanned) {
   bool mayStart = false;
   if (resultClaims_) {
     ResultPathClaims::KnownSource known;
-    if (scanned) known = {scanned->folder, scanned->file};
+    if (scanned) known.inode = scanned->file;
     const ResultPathClaims::Claimed claimed =
         ClaimResultPath(*resultClaims_, *job, services_.settings.tools(), scanned ? &known : nullptr);
     if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan

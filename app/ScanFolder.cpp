@@ -40,12 +40,10 @@ class FolderFd {
 
 // A folder reached again by any path (a link, a bind mount) is not entered twice, so links cannot
 // make the scan walk the same folders over and over.
-std::optional<FolderId> FirstVisit(std::set<FolderId>& visited, int folderFd) {
+bool FirstVisit(std::set<FolderId>& visited, int folderFd) {
   struct stat st;
-  if (fstat(folderFd, &st) != 0) return std::nullopt;
-  const FolderId id{st.st_dev, st.st_ino};
-  if (!visited.insert(id).second) return std::nullopt;
-  return id;
+  if (fstat(folderFd, &st) != 0) return false;
+  return visited.insert({st.st_dev, st.st_ino}).second;
 }
 
 bool Accepted(const std::string& name) {
@@ -82,8 +80,7 @@ using ScanCallback = std::function<void(const std::string&, const ScannedFile*)>
 
 void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallback& buildJob,
           std::set<FolderId>& visited) {
-  const std::optional<FolderId> folderId = FirstVisit(visited, folderFd);
-  if (!folderId) return;
+  if (!FirstVisit(visited, folderFd)) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) return;
   for (const std::string& name : *names) {
@@ -98,7 +95,7 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallb
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) {
-        const ScannedFile scanned{*folderId, {st.st_dev, st.st_ino}};
+        const ScannedFile scanned{{st.st_dev, st.st_ino}};
         buildJob(path, &scanned);
       }
     } else if (S_ISDIR(st.st_mode) && recurse) {

@@ -27,8 +27,7 @@ void ScanFolder(const std::string& folder, bool recurse,
 
 // What the scan learnt of a file from the folder it holds open: no look-up by path needed.
 struct ScannedFile {
-  FileId folder;
-  FileId file;
+  FileId file;  // the device and inode of what the name leads to
 };
 
 // The same, handing on the ids of each file it could examine (nullptr for one it could not).

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
@@ -14,7 +16,7 @@ namespace tavrix {
 namespace {
 
 std::array<std::optional<std::size_t>, 3> KeysOf(const FileIdentity& file) {
-  return {PathKey(file), PlaceKey(file), InodeKey(file)};
+  return {PathKey(file), CanonicalKey(file), InodeKey(file)};
 }
 
 }  // namespace
@@ -58,7 +60,6 @@ ResultPathClaims::~ResultPathClaims() {
 
 FileIdentity ResultPathClaims::Identify(const std::string& path, const KnownSource* known) const {
   std::string normal = LexicallyNormal(path);
-  if (known) return FileIdentity{std::move(normal), known->folder, known->inode};
   const std::string folderPath = FolderPart(normal);
   std::lock_guard lock(folderMutex_);
   if (lastFolder_.path != folderPath || lastFolder_.fd < 0) {
@@ -66,18 +67,25 @@ FileIdentity ResultPathClaims::Identify(const std::string& path, const KnownSour
     lastFolder_ = {};
     // A folder that cannot be opened is asked again next time: it may be made meanwhile.
     const int fd = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0) {
-      lastFolder_ = {folderPath, fd, {st.st_dev, st.st_ino}};
+    const std::unique_ptr<char, decltype(&std::free)> resolved(
+        fd >= 0 ? realpath(folderPath.c_str(), nullptr) : nullptr, &std::free);
+    if (resolved) {
+      lastFolder_ = {folderPath, fd, resolved.get()};
     } else if (fd >= 0) {
       close(fd);
     }
   }
-  if (lastFolder_.fd < 0) return FileIdentity{std::move(normal), std::nullopt, IdOf(path)};
-  FileIdentity identity{std::move(normal), lastFolder_.id, std::nullopt};
-  struct stat st;
-  if (fstatat(lastFolder_.fd, std::string(identity.name()).c_str(), &st, 0) == 0)
+  if (lastFolder_.fd < 0) {
+    std::string canonical = ResolvedAsFarAsItExists(normal);
+    return FileIdentity{std::move(normal), std::move(canonical), known ? known->inode : IdOf(path)};
+  }
+  const std::string name = FileNamePart(normal);
+  FileIdentity identity{std::move(normal), PathAppend(lastFolder_.resolved, name), std::nullopt};
+  if (known) {
+    identity.inode = known->inode;
+  } else if (struct stat st; fstatat(lastFolder_.fd, name.c_str(), &st, 0) == 0) {
     identity.inode = FileId{st.st_dev, st.st_ino};
+  }
   return identity;
 }
 

@@ -21,9 +21,8 @@ class ResultPathClaims {
  public:
   using JobId = std::uint64_t;  // 0: a job that claimed nothing
 
-  // What a folder scan already knows of a source: its folder's id and its own.
+  // What a folder scan already knows of a source: its device and inode.
   struct KnownSource {
-    std::optional<FileId> folder;
     std::optional<FileId> inode;
   };
   struct Claimed {
@@ -112,12 +111,12 @@ class ResultPathClaims {
   JobId lastId_ = 0;
   bool dropping_ = false;
   JobId dropFirstId_ = 0;  // the first job of the drop being claimed
-  // The folder of the last path looked up, held open: the next file there is looked up by its
-  // name alone.
+  // The folder of the last path looked up, held open and resolved once: the next file there is
+  // looked up by its name alone.
   struct OpenFolder {
     std::string path;
     int fd = -1;
-    FileId id{};
+    std::string resolved;
   };
   mutable std::mutex folderMutex_;
   mutable OpenFolder lastFolder_;

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/Paths.h"
@@ -53,25 +55,29 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
-std::string_view FileIdentity::name() const {
-  const std::size_t slash = normal.rfind(kPathSeparator);
-  return std::string_view(normal).substr(slash == std::string::npos ? 0 : slash + 1);
-}
-
-FileIdentity IdentityOf(const std::string& path, const std::optional<FileId>& folder,
-                        const std::optional<FileId>& inode) {
-  return FileIdentity{LexicallyNormal(path), folder, inode};
+std::string ResolvedAsFarAsItExists(const std::string& normal) {
+  std::string existing = normal;
+  std::string below;
+  while (existing.size() > 1) {
+    const std::size_t cut = existing.rfind(kPathSeparator);
+    below = below.empty() ? existing.substr(cut + 1) : PathAppend(existing.substr(cut + 1), below);
+    existing = cut == 0 ? std::string(1, kPathSeparator) : existing.substr(0, cut);
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(existing.c_str(), nullptr),
+                                                               &std::free);
+    if (resolved) return PathAppend(resolved.get(), below);
+  }
+  return normal;
 }
 
 FileIdentity IdentifyFile(const std::string& path) {
   std::string normal = LexicallyNormal(path);
-  const std::optional<FileId> folder = IdOf(FolderPart(normal));
-  return FileIdentity{std::move(normal), folder, IdOf(path)};
+  std::string canonical = ResolvedAsFarAsItExists(normal);
+  return FileIdentity{std::move(normal), std::move(canonical), IdOf(path)};
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
   if (a.normal == b.normal) return true;
-  if (a.folder && b.folder && *a.folder == *b.folder && a.name() == b.name()) return true;
+  if (a.canonical == b.canonical) return true;
   return a.inode && b.inode && *a.inode == *b.inode;
 }
 
@@ -91,9 +97,8 @@ std::optional<std::size_t> PathKey(const FileIdentity& file) {
   return std::hash<std::string_view>{}(file.normal);
 }
 
-std::optional<std::size_t> PlaceKey(const FileIdentity& file) {
-  if (!file.folder) return std::nullopt;
-  return Mix(IdHash(*file.folder), std::hash<std::string_view>{}(file.name()));
+std::optional<std::size_t> CanonicalKey(const FileIdentity& file) {
+  return Mix(std::hash<std::string_view>{}(file.canonical), 2);
 }
 
 std::optional<std::size_t> InodeKey(const FileIdentity& file) {

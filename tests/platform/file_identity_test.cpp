@@ -48,6 +48,7 @@ TEST(FileIdentityTest, TheSameFileByPathByFolderAndNameAndByInode) {
       {"one path two spellings", "out/a.flac", "out/./a.flac", true},
       {"through a linked folder", "out/a.flac", "link/a.flac", true},
       {"a missing file through a linked folder", "out/new.flac", "link/new.flac", true},
+      {"below folders still to be made, through a link", "link/lib/cd/a.flac", "out/lib/cd/a.flac", true},
       {"two names of one file", "out/a.flac", "out/hard.flac", true},
       {"a missing folder, the same path", "gone/a.flac", "gone/./a.flac", true},
       {"different files", "out/a.flac", "out/new.flac", false},
@@ -59,7 +60,7 @@ TEST(FileIdentityTest, TheSameFileByPathByFolderAndNameAndByInode) {
     EXPECT_EQ(SameIdentity(a, b), c.same) << c.name;
     // Identities that are the same share at least one key.
     if (c.same) {
-      const bool sharesKey = PathKey(a) == PathKey(b) || (PlaceKey(a) && PlaceKey(a) == PlaceKey(b)) ||
+      const bool sharesKey = PathKey(a) == PathKey(b) || CanonicalKey(a) == CanonicalKey(b) ||
                              (InodeKey(a) && InodeKey(a) == InodeKey(b));
       EXPECT_TRUE(sharesKey) << c.name;
     }
