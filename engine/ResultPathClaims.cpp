@@ -55,35 +55,42 @@ void ResultPathClaims::FileIndex::Clear(JobId nextFirst) {
 }
 
 ResultPathClaims::~ResultPathClaims() {
-  if (lastFolder_.fd >= 0) close(lastFolder_.fd);
+  for (const OpenFolder& folder : openFolders_)
+    if (folder.fd >= 0) close(folder.fd);
+}
+
+const ResultPathClaims::OpenFolder* ResultPathClaims::OpenFolderFor(const std::string& folderPath) const {
+  for (const OpenFolder& folder : openFolders_)
+    if (folder.fd >= 0 && folder.path == folderPath) return &folder;
+  // A folder that cannot be opened is asked again next time: it may be made meanwhile.
+  const int fd = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folderPath.c_str(), nullptr),
+                                                             &std::free);
+  if (!resolved) {
+    close(fd);
+    return nullptr;
+  }
+  OpenFolder& slot = openFolders_[nextFolder_];
+  nextFolder_ = (nextFolder_ + 1) % kOpenFolders;
+  if (slot.fd >= 0) close(slot.fd);
+  slot = {folderPath, fd, resolved.get()};
+  return &slot;
 }
 
 FileIdentity ResultPathClaims::Identify(const std::string& path, const KnownSource* known) const {
   std::string normal = LexicallyNormal(path);
-  const std::string folderPath = FolderPart(normal);
   std::lock_guard lock(folderMutex_);
-  if (lastFolder_.path != folderPath || lastFolder_.fd < 0) {
-    if (lastFolder_.fd >= 0) close(lastFolder_.fd);
-    lastFolder_ = {};
-    // A folder that cannot be opened is asked again next time: it may be made meanwhile.
-    const int fd = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        fd >= 0 ? realpath(folderPath.c_str(), nullptr) : nullptr, &std::free);
-    if (resolved) {
-      lastFolder_ = {folderPath, fd, resolved.get()};
-    } else if (fd >= 0) {
-      close(fd);
-    }
-  }
-  if (lastFolder_.fd < 0) {
+  const OpenFolder* folder = OpenFolderFor(FolderPart(normal));
+  if (folder == nullptr) {
     std::string canonical = ResolvedAsFarAsItExists(normal);
     return FileIdentity{std::move(normal), std::move(canonical), known ? known->inode : IdOf(path)};
   }
   const std::string name = FileNamePart(normal);
-  FileIdentity identity{std::move(normal), PathAppend(lastFolder_.resolved, name), std::nullopt};
+  FileIdentity identity{std::move(normal), PathAppend(folder->resolved, name), std::nullopt};
   if (known) {
     identity.inode = known->inode;
-  } else if (struct stat st; fstatat(lastFolder_.fd, name.c_str(), &st, 0) == 0) {
+  } else if (struct stat st; fstatat(folder->fd, name.c_str(), &st, 0) == 0) {
     identity.inode = FileId{st.st_dev, st.st_ino};
   }
   return identity;

@@ -5,6 +5,7 @@
 // call costs the same however many jobs the run has.
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -111,15 +112,19 @@ class ResultPathClaims {
   JobId lastId_ = 0;
   bool dropping_ = false;
   JobId dropFirstId_ = 0;  // the first job of the drop being claimed
-  // The folder of the last path looked up, held open and resolved once: the next file there is
-  // looked up by its name alone.
+  // The folders of the last paths looked up (a source's and a result's take turns), held open
+  // and resolved once: the next file there is looked up by its name alone.
   struct OpenFolder {
     std::string path;
     int fd = -1;
     std::string resolved;
   };
   mutable std::mutex folderMutex_;
-  mutable OpenFolder lastFolder_;
+  static constexpr std::size_t kOpenFolders = 4;
+  mutable std::array<OpenFolder, kOpenFolders> openFolders_;
+  mutable std::size_t nextFolder_ = 0;  // the one to give up next
+  // The open folder holding `folderPath`, opened now when none does; nullptr when it cannot be.
+  const OpenFolder* OpenFolderFor(const std::string& folderPath) const;
 };
 
 }  // namespace tavrix
