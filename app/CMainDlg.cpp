@@ -3,9 +3,12 @@
 #include "aac/ItunesAutomation.h"
 #include "app/BuildJob.h"
 #include "app/ClaimResultPath.h"
+#include "app/ExistingResult.h"
+#include "app/JobPaths.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "engine/ResultCodes.h"
 #include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
@@ -153,6 +156,7 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
   earlyStartsStopped_ = false;
+  dropSources_.Clear();
   if (resultClaims_) resultClaims_->BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
@@ -162,19 +166,35 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   }
   if (resultClaims_) resultClaims_->EndDrop();
   dropping_ = false;
+  dropSources_.Clear();
   jobQueue_.HandOff();
   return true;
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
+  // A library's tree rebuilt inside itself: the results already there (in the output folder, or
+  // in the tree's own folder when the library is the output folder) are no sources, or every run
+  // would nest them one level deeper.
+  std::vector<std::string> results;
+  if (services_.settings.KeepTree != 0 && members_.useSourceFolder == 0)
+    results = {members_.outputFolder, PathAppend(members_.outputFolder, DroppedFolderName(folder))};
   tavrix::ScanFolder(
       folder, recurseFolders_ != 0,
-      [this](const std::string& path, const ScannedFile* scanned) { BuildJob(path, scanned); });
+      [this, &folder](const std::string& path, const ScannedFile* scanned) {
+        BuildJob(path, folder, scanned);
+      },
+      results);
 }
 
-void CMainDlg::BuildJob(const std::string& path, const ScannedFile* scanned) {
-  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
+void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder,
+                        const ScannedFile* scanned) {
+  if (dropping_ && !dropSources_.FirstTime(path, scanned != nullptr && !scanned->maybeLink)) return;
+  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings, droppedFolder);
   if (!job) return;
+  if (services_.settings.IfExists != 0 && ResultAlreadyThere(*job, services_.settings.tools())) {
+    LogSkipped(path);
+    return;
+  }
   // Without claims nothing guards the drop's sources: the whole drop is queued first.
   bool mayStart = false;
   if (resultClaims_) {
@@ -191,6 +211,15 @@ void CMainDlg::BuildJob(const std::string& path, const ScannedFile* scanned) {
   // In a drop, jobs start in order while each may: the first that may not holds the rest back.
   if (dropping_ && !mayStart) earlyStartsStopped_ = true;
   if (!dropping_ || !earlyStartsStopped_) jobQueue_.HandOff();
+}
+
+void CMainDlg::LogSkipped(const std::string& path) {
+  ResultBlock block;
+  block.code = kSkippedResultExists;
+  block.name = FileNamePart(path).substr(0, kResultNameSize - 1);
+  AddQueuedLine(model(), FileNamePart(path), path);
+  AddResultLine(model(), ResultLine(block));
+  if (resultListener_) resultListener_(block.code);
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {

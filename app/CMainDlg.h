@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DropSources.h"
 #include "app/FolderBrowserPort.h"
 #include "app/JobQueue.h"
 #include "app/OptionsFile.h"
@@ -117,9 +118,11 @@ class CMainDlg : public CDialog {
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
 
-  // ScanFolder and BuildJob of the intake, on the members of the last exchange.
+  // ScanFolder and BuildJob of the intake, on the members of the last exchange. `droppedFolder`
+  // is the dropped folder a scanned file was found in (empty for a dropped file).
   void ScanFolder(const std::string& folder);
-  void BuildJob(const std::string& path, const ScannedFile* scanned = nullptr);
+  void BuildJob(const std::string& path, const std::string& droppedFolder = {},
+                const ScannedFile* scanned = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -134,6 +137,8 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  // A job not run since its result is there already (IfExists): its two lines at once.
+  void LogSkipped(const std::string& path);
 
   MainDlgPorts ports_;
   MainDlgServices services_;
@@ -150,6 +155,7 @@ class CMainDlg : public CDialog {
   // A drop is being queued and claimed: its jobs start early only while each so far may.
   bool dropping_ = false;
   bool earlyStartsStopped_ = false;
+  DropSources dropSources_;
 };
 
 }  // namespace tavrix

@@ -51,9 +51,14 @@ bool Accepted(const std::string& name) {
   return !extension.empty() && IsScanExtension(extension);
 }
 
-// The entry names of an open folder in name order, "." and ".." left out; nothing when it
-// cannot be listed. The folder's own descriptor stays open for the entries' look-ups.
-std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
+struct Entry {
+  std::string name;
+  bool maybeLink;  // the listing says a link, or cannot say
+};
+
+// The entries of an open folder in name order, "." and ".." left out; nothing when it cannot be
+// listed. The folder's own descriptor stays open for the entries' look-ups.
+std::optional<std::vector<Entry>> ListInNameOrder(int folderFd) {
   const int listFd = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
   if (listFd < 0) return std::nullopt;
   DIR* listing = fdopendir(listFd);
@@ -63,27 +68,35 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
   }
   rewinddir(listing);
   // Each name's order key made once, not at every comparison.
-  std::vector<std::pair<std::u16string, std::string>> keyed;
-  while (const dirent* entry = readdir(listing)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") keyed.emplace_back(NameOrderKey(name), std::move(name));
+  struct Keyed {
+    std::u16string key;
+    Entry entry;
+  };
+  std::vector<Keyed> keyed;
+  while (const dirent* found = readdir(listing)) {
+    std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    const bool maybeLink = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
+    keyed.push_back({NameOrderKey(name), {std::move(name), maybeLink}});
   }
   closedir(listing);
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::string> names;
-  names.reserve(keyed.size());
-  for (auto& [key, name] : keyed) names.push_back(std::move(name));
-  return names;
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
+  });
+  std::vector<Entry> entries;
+  entries.reserve(keyed.size());
+  for (Keyed& k : keyed) entries.push_back(std::move(k.entry));
+  return entries;
 }
 
 using ScanCallback = std::function<void(const std::string&, const ScannedFile*)>;
 
 void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallback& buildJob,
-          std::set<FolderId>& visited) {
+          std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
-  const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
-  if (!names) return;
-  for (const std::string& name : *names) {
+  const std::optional<std::vector<Entry>> entries = ListInNameOrder(folderFd);
+  if (!entries) return;
+  for (const auto& [name, maybeLink] : *entries) {
     const std::string path = PathAppend(folder, name);
     struct stat st;
     if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
@@ -95,12 +108,12 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallb
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) {
-        const ScannedFile scanned{{st.st_dev, st.st_ino}};
+        const ScannedFile scanned{{st.st_dev, st.st_ino}, maybeLink};
         buildJob(path, &scanned);
       }
-    } else if (S_ISDIR(st.st_mode) && recurse) {
+    } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
-      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited);
+      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited, skipped);
     }
     // Pipes, devices and sockets are no sources.
   }
@@ -114,15 +127,24 @@ bool IsScanExtension(std::string_view extension) {
 }
 
 void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob) {
-  ScanFolder(folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); });
+                const std::function<void(const std::string&)>& buildJob,
+                const std::vector<std::string>& skippedFolders) {
+  ScanFolder(
+      folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); }, skippedFolders);
 }
 
-void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& buildJob) {
+void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& buildJob,
+                const std::vector<std::string>& skippedFolders) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
   if (root.get() < 0) return;
+  std::set<FolderId> skipped;
+  for (const std::string& skippedFolder : skippedFolders) {
+    struct stat st;
+    if (!skippedFolder.empty() && stat(skippedFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      skipped.insert({st.st_dev, st.st_ino});
+  }
   std::set<FolderId> visited;
-  Scan(root.get(), folder, recurse, buildJob, visited);
+  Scan(root.get(), folder, recurse, buildJob, visited, skipped);
 }
 
 }  // namespace tavrix

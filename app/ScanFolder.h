@@ -4,15 +4,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileIdentity.h"
 
 namespace tavrix {
 
 // Extensions the folder scan takes, compared without regard to case.
-inline constexpr std::array<std::string_view, 20> kScanExtensions{
-    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",
-    "mp4", "m4a", "mpc", "ogg", "vob", "wav", "wma",  "ofr", "tta", "wv",
+inline constexpr std::array<std::string_view, 21> kScanExtensions{
+    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",  "mp4",
+    "m4a", "mpc", "ogg", "vob", "wav", "wma", "ofr",  "tta", "wv",  "opus",
 };
 
 bool IsScanExtension(std::string_view extension);
@@ -22,16 +23,21 @@ bool IsScanExtension(std::string_view extension);
 // is set (depth first), once however many links lead to it and however long its path; pipes and
 // devices are skipped. An accepted name that cannot be examined, or whose path is too long to be
 // opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
+// A sub-folder that is one of `skippedFolders` (the same folder, by any path) is not entered.
 void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob);
+                const std::function<void(const std::string&)>& buildJob,
+                const std::vector<std::string>& skippedFolders = {});
 
 // What the scan learnt of a file from the folder it holds open: no look-up by path needed.
 struct ScannedFile {
-  FileId file;  // the device and inode of what the name leads to
+  FileId file;     // the device and inode of what the name leads to
+  bool maybeLink;  // the name may be a link (then the folder's resolved path and the name do not
+                   // name the file itself)
 };
 
-// The same, handing on the ids of each file it could examine (nullptr for one it could not).
+// The same, handing on what it learnt of each file it could examine (nullptr for one it could not).
 void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&, const ScannedFile*)>& buildJob);
+                const std::function<void(const std::string&, const ScannedFile*)>& buildJob,
+                const std::vector<std::string>& skippedFolders = {});
 
 }  // namespace tavrix

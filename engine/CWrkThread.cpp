@@ -1,12 +1,14 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <fstream>
 #include <future>
 #include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "engine/OutputFolder.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/TempName.h"
@@ -19,7 +21,8 @@
 namespace tavrix {
 namespace {
 
-inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc"};
+// The tag exchange files and the side file that carries the source's pictures beside them.
+inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc", "tagbuf.pic"};
 
 enum class RouteAction {
   Decode,        // decode, then encode
@@ -37,7 +40,7 @@ struct RouteRow {
 };
 
 // Tested from top to bottom; the first matching row decides.
-constexpr std::array<RouteRow, 16> kRoutes{{
+constexpr std::array<RouteRow, 17> kRoutes{{
     {{"mp3"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
     {{"aif"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
     {{"wav"}, RouteCondition::WavNeedsNoCopy, RouteAction::EncodeDirect, Decoder::Mp3},
@@ -54,6 +57,7 @@ constexpr std::array<RouteRow, 16> kRoutes{{
     {{"flac"}, RouteCondition::None, RouteAction::Decode, Decoder::Flac},
     {{"ofr"}, RouteCondition::None, RouteAction::Decode, Decoder::Ofr},
     {{"tta"}, RouteCondition::None, RouteAction::Decode, Decoder::Tta},
+    {{"opus"}, RouteCondition::None, RouteAction::Decode, Decoder::Opus},
 }};
 
 bool ConditionHolds(RouteCondition condition, const JobRecord& job) {
@@ -76,6 +80,15 @@ const RouteRow* FindRoute(const JobRecord& job) {
     if (extensionMatches && ConditionHolds(row.condition, job)) return &row;
   }
   return nullptr;
+}
+
+// The encoders would take any other bytes for raw samples and report success.
+bool IsRiffWaveFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 12> header{};
+  if (!in.read(header.data(), header.size())) return false;
+  const std::string_view h(header.data(), header.size());
+  return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE";
 }
 
 std::unique_ptr<ResultBlock> AllocateBlock() {
@@ -264,6 +277,9 @@ int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
 int CWrkThread::Route(JobRecord& job) {
   const RouteRow* row = FindRoute(job);
   if (row == nullptr) return kUnsupportedType;
+  if (row->action != RouteAction::Decode && !IsRiffWaveFile(job.sourcePath)) return kSourceNotWav;
+  // Every route writes beside targetBase, its temporary files first.
+  if (const int made = MakeOutputFolder(job.targetBase); made != kOk) return made;
   switch (row->action) {
     case RouteAction::Decode:
       return DecodeThenEncode(row->decoder, job);

@@ -23,6 +23,7 @@ enum class Decoder {
   Flac,
   Ofr,
   Tta,
+  Opus,
 };
 
 class ConversionSteps {
