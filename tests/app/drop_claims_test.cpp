@@ -111,5 +111,18 @@ TEST_F(DropClaimsTest, AFileReachedTwiceInOneDropIsQueuedOnce) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"a.wav", "a.wav", "b.wav"}));
 }
 
+// The scan resolves a folder once for all its files; a name that is a link is resolved itself.
+TEST_F(DropClaimsTest, AScannedLinkToAFileOfTheDropIsThatFile) {
+  Start("Type=3\nUseSrcPath=1\n");
+  window->UseResultClaims(claims);
+  std::filesystem::create_directories(dir / "music");
+  const std::string a = File("music/a.wav");
+  std::filesystem::create_symlink(a, dir / "music/b.wav");
+  std::filesystem::create_symlink(dir / "music", dir / "linked");
+  ASSERT_TRUE(window->OnDropFiles({dir / "music", dir / "linked"}));
+  EXPECT_EQ(Log(), std::vector<std::string>{"a.wav"});
+  EXPECT_EQ(window->pendingJobCount(), 1);
+}
+
 }  // namespace
 }  // namespace tavrix
