@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <utility>
@@ -90,12 +91,20 @@ std::optional<std::vector<Entry>> ListInNameOrder(int folderFd) {
 }
 
 using ScanCallback = std::function<void(const std::string&, const ScannedFile*)>;
+using Callback = std::function<void(const std::string&)>;
+
+void PassOver(const Callback& passedOver, const std::string& folder, int error) {
+  if (passedOver) passedOver("folder not read: " + std::string(std::strerror(error)) + " (" + folder + ")");
+}
 
 void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallback& buildJob,
-          std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
+          const Callback& passedOver, std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
   const std::optional<std::vector<Entry>> entries = ListInNameOrder(folderFd);
-  if (!entries) return;
+  if (!entries) {
+    PassOver(passedOver, folder, errno);
+    return;
+  }
   for (const auto& [name, maybeLink] : *entries) {
     const std::string path = PathAppend(folder, name);
     struct stat st;
@@ -113,7 +122,10 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallb
       }
     } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
-      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited, skipped);
+      if (sub.get() >= 0)
+        Scan(sub.get(), path, recurse, buildJob, passedOver, visited, skipped);
+      else
+        PassOver(passedOver, path, errno);
     }
     // Pipes, devices and sockets are no sources.
   }
@@ -126,17 +138,20 @@ bool IsScanExtension(std::string_view extension) {
                      [&](std::string_view accepted) { return EqualsNoCase(accepted, extension); });
 }
 
-void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob,
-                const std::vector<std::string>& skippedFolders) {
+void ScanFolder(const std::string& folder, bool recurse, const Callback& buildJob,
+                const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
   ScanFolder(
-      folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); }, skippedFolders);
+      folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); }, skippedFolders,
+      passedOver);
 }
 
 void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& buildJob,
-                const std::vector<std::string>& skippedFolders) {
+                const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
-  if (root.get() < 0) return;
+  if (root.get() < 0) {
+    PassOver(passedOver, folder, errno);
+    return;
+  }
   std::set<FolderId> skipped;
   for (const std::string& skippedFolder : skippedFolders) {
     struct stat st;
@@ -144,7 +159,7 @@ void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& bui
       skipped.insert({st.st_dev, st.st_ino});
   }
   std::set<FolderId> visited;
-  Scan(root.get(), folder, recurse, buildJob, visited, skipped);
+  Scan(root.get(), folder, recurse, buildJob, passedOver, visited, skipped);
 }
 
 }  // namespace tavrix
