@@ -345,7 +345,7 @@ int CWrkThread::Route(JobRecord& job) {
       const std::optional<std::string> made = CreatePrivateFile(FolderPart(job.targetBase), ".wav");
       if (!made) return kCopyError;
       const std::string copy = *made;
-      if (!CopyFileOver(job.sourcePath, copy)) {
+      if (!steps_.StageWav(job, copy)) {
         DeleteFileAt(copy);
         return kCopyError;
       }

@@ -1,10 +1,12 @@
 #include "tools/ProductSteps.h"
 
 #include "engine/ResultCodes.h"
+#include "platform/Files.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
+#include "tools/ReplayGain.h"
 #include "tools/VerifyResult.h"
 
 namespace tavrix {
@@ -46,6 +48,11 @@ int ProductSteps::EncodeJob(JobRecord& job, WorkerState& state) {
 int ProductSteps::CheckResult(JobRecord& job, WorkerState& state) {
   StepContext ctx = Context(state);
   return VerifyResult(job, ctx);
+}
+
+bool ProductSteps::StageWav(const JobRecord& job, const std::string& copy) {
+  if (LevelledByReplacing(job, launcher_) && LinkFileOver(job.sourcePath, copy)) return true;
+  return CopyFileOver(job.sourcePath, copy);
 }
 
 int ProductSteps::WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) {

@@ -21,6 +21,7 @@ class ProductSteps : public ConversionSteps {
   int EncodeJob(JobRecord& job, WorkerState& state) override;
   int WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) override;
   int CheckResult(JobRecord& job, WorkerState& state) override;
+  bool StageWav(const JobRecord& job, const std::string& copy) override;
 
  private:
   StepContext Context(WorkerState& state) {

@@ -2,18 +2,23 @@
 
 #include <optional>
 
+#include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/PrivateNames.h"
+#include "platform/Process.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/DecoderCommands.h"
 
 namespace tavrix {
 
 namespace {
+
+constexpr const char* kWavegainProgram = "wavegain.exe";  // the first word of its command line
+constexpr const char* kWavegainAdapter = "wavegain";
 
 int DitherFor(int replayGainMode) {
   if (replayGainMode > 0 && replayGainMode < static_cast<int>(ReplayGainDither.size()))
@@ -22,6 +27,14 @@ int DitherFor(int replayGainMode) {
 }
 
 }  // namespace
+
+bool LevelledByReplacing(const JobRecord& job, ToolLauncher& launcher) {
+  if (job.replayGainMode <= 0 || job.formatId == kFormatOgg) return false;
+  // The program the launcher will start: ours, not a wavegain of someone's own that might write
+  // into the WAV it is given.
+  const std::optional<std::string> program = launcher.programs().Find(kWavegainProgram);
+  return program && *program == PathAppend(PathAppend(OwnFolder(), kAdaptersFolder), kWavegainAdapter);
+}
 
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
   // A folder of this job's own, on the WAV's file system, so that wavegain's temporary file by its
