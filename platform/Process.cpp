@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,8 +17,8 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/ToolOutput.h"
 #include "platform/ProgramSearch.h"
+#include "platform/ToolOutput.h"
 
 extern char** environ;
 
@@ -49,6 +50,7 @@ struct ChildPlan {
   int stderrFd = -1;  // -1: keep the program's own
   bool setNice = false;
   int niceness = 0;
+  pid_t deathSignalParent = 0;  // not 0: killed when this process's starting thread ends
   // Signals whose disposition the child sets back to the default: the ones this program ignores
   // (exec would keep them ignored) or handles (a handler must not run in the borrowed memory).
   std::vector<int> resetSignals;
@@ -76,6 +78,10 @@ bool Redirect(int fd, int target) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
   int error = 0;
+  if (plan.deathSignalParent != 0) {
+    syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    if (syscall(SYS_getppid) != plan.deathSignalParent) syscall(SYS_exit_group, 127);  // gone already
+  }
   if (!Redirect(plan.stdinFd, 0) || !Redirect(plan.stdoutFd, 1) || !Redirect(plan.stderrFd, 2)) error = errno;
   if (!error && !plan.workingFolder.empty() && syscall(SYS_chdir, plan.workingFolder.c_str()) != 0)
     error = errno;
@@ -199,6 +205,11 @@ std::optional<pid_t> StartProgram(const std::string& program, const std::vector<
       plan.stdoutFd = 2;
     }
   }
+
+  if (options.stdinFd >= 0) plan.stdinFd = options.stdinFd;
+  if (options.stdoutFd >= 0) plan.stdoutFd = options.stdoutFd;
+  if (options.stderrFd >= 0) plan.stderrFd = options.stderrFd;
+  if (options.dieWithParent) plan.deathSignalParent = getpid();
 
   plan.resetSignals = SignalsToReset();
 

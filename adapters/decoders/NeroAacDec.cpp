@@ -2,6 +2,8 @@
 
 #include "adapters/decoders/DecoderAdapters.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/Ffmpeg.h"
+#include "adapters/support/WavLayout.h"
 
 namespace tavrix::adapters {
 
@@ -15,14 +17,19 @@ constexpr int kDecodeFailed = 255;
 // "-if <src> -of <wav>": faad writes the 16-bit WAV.
 int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapter) {
   if (args.size() != 5 || args[1] != "-if" || args[3] != "-of")
-    return Fail(adapter, "expected -if SOURCE -of WAV");
+    return Usage(adapter, "expected -if SOURCE -of WAV");
   const std::string& source = args[2];
+  if (auto refused = RefuseSameFile(adapter, source, args[4], kDecodeFailed)) return *refused;
   StagedOutput output(args[4]);
+  if (output.TempPath().empty())
+    return Fail(adapter, "cannot create a file beside " + args[4], kDecodeFailed);
   const std::optional<int> status =
       RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
   if (!status) return MissingTool(adapter, "faad", "faad");
   if (*status != 0 || !WavHasAudio(output.TempPath()))
     return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
+  const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
+  if (!layout || !WavHoldsSource(adapter, *layout, source)) return kDecodeFailed;
   if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath());
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "adapters/decoders/DecoderAdapters.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/FfmpegRun.h"
 
 namespace tavrix::adapters {
 
@@ -36,19 +37,20 @@ int ServeWmadec(const std::vector<std::string>& args, std::string_view adapter) 
     rate = Whole(args[4], 1, 768000);
     channels = Whole(args[6], 1, 8);
   } else if (args.size() != 2) {
-    return Fail(adapter, "expected [-b BITS -r RATE -n CHANNELS] SOURCE");
+    return Usage(adapter, "expected [-b BITS -r RATE -n CHANNELS] SOURCE");
   }
   const RawForm* form = nullptr;
   for (const RawForm& f : kRawForms)
     if (bits && f.bits == *bits) form = &f;
-  if (!form || !rate || !channels) return Fail(adapter, "8 or 16 bits, a sample rate and 1 to 8 channels");
+  if (!form || !rate || !channels) return Usage(adapter, "8 or 16 bits, a sample rate and 1 to 8 channels");
 
   const std::string& source = args.back();
   std::vector<std::string> ffmpeg = FfmpegDecodeArguments(source);
   ffmpeg.insert(ffmpeg.end(), {"-c:a", form->codec, "-ar", std::to_string(*rate), "-ac",
                                std::to_string(*channels), "-f", form->format, "pipe:1"});
-  const std::optional<int> status = RunTool(ffmpeg);
-  if (!status) return MissingTool(adapter, "ffmpeg", "ffmpeg");
+  // A write error on standard output (the program's WAV on a full disk) is a failure.
+  const std::optional<int> status = RunFfmpeg(ffmpeg);
+  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, *status);
   return 0;
 }

@@ -2,8 +2,18 @@
 // ffmpeg as the substitute of a codec tool's decoder: a file to a plain PCM WAV with the source's
 // own sample size, appearing only when complete (encoding: FfmpegEncode.h).
 #include <string>
+#include <string_view>
+
+#include "adapters/support/WavLayout.h"
 
 namespace tavrix::adapters {
+
+// The exit status of a decoder adapter that could not produce its WAV.
+inline constexpr int kDecodeFailedStatus = 2;
+
+// Whether the decoded `wav` holds the length `source` decodes to (a WAV cut by a full disk does
+// not); true when the source cannot be measured. A failure prints why.
+bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source);
 
 // Decodes the first audio stream of `src` to `dst` as PCM of the source's bit depth (16 when it
 // has none), behind a plain PCM header. Returns the adapter's exit status.
