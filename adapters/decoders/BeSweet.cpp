@@ -32,7 +32,7 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
   std::optional<double> gainDb;
   if (azid) {
     gainDb = AzidGainDb(args[10]);
-    if (!gainDb) return Fail(adapter, "the azid gain \"" + args[10] + "\" is no number of decibels");
+    if (!gainDb) return Usage(adapter, "the azid gain \"" + args[10] + "\" is no number of decibels");
   }
   if (auto refused = RefuseSameFile(adapter, source, args[6], kDecodeFailedStatus)) return *refused;
 
@@ -49,11 +49,12 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
                 {"-ac", "2", "-c:a", "pcm_s16le", "-f", "wav", "-y", "file:" + output.TempPath()});
   const std::optional<int> status = RunFfmpeg(ffmpeg);
   if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
-  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, *status);
-  if (!WavHasAudio(output.TempPath())) return Fail(adapter, "no audio decoded from " + source);
+  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
+  if (!WavHasAudio(output.TempPath()))
+    return Fail(adapter, "no audio decoded from " + source, kDecodeFailedStatus);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
   if (!layout || !WavHoldsSource(adapter, *layout, source)) return kDecodeFailedStatus;
-  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath());
+  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath(), kDecodeFailedStatus);
   return 0;
 }
 

@@ -30,7 +30,7 @@ int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapt
     return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
   if (!layout || !WavHoldsSource(adapter, *layout, source)) return kDecodeFailed;
-  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath());
+  if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath(), kDecodeFailed);
   return 0;
 }
 

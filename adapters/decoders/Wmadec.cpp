@@ -51,7 +51,7 @@ int ServeWmadec(const std::vector<std::string>& args, std::string_view adapter) 
   // A write error on standard output (the program's WAV on a full disk) is a failure.
   const std::optional<int> status = RunFfmpeg(ffmpeg);
   if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
-  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, *status);
+  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   return 0;
 }
 

@@ -43,7 +43,7 @@ int Encode(std::string_view name, const MacJob& job) {
       {"jmac", "c" + std::to_string(job.level), FileNamePart(plain.Path()), FileNamePart(out.TempPath())},
       options);
   if (!status) return MissingTool(name, "jmac", "libjmac-java");
-  if (*status != 0) return *status;
+  if (*status != 0) return ToolFailed(*status);
   if (ApeTotalFrames(out.TempPath()) != layout->Frames())
     return Fail(name, "jmac wrote no complete APE file for " + job.source, kEncodeFailedStatus);
   if (!out.Commit()) return Fail(name, "cannot write " + job.target, kEncodeFailedStatus);

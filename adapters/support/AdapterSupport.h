@@ -17,6 +17,12 @@ inline constexpr int kMissingToolStatus = 127;
 // The exit status of an argument list the adapter does not take.
 inline constexpr int kUsageStatus = 2;
 
+// The exit status of an adapter whose tool failed with `status`: at least 2, which every step
+// reads as a failure (1 is success for some encoders).
+inline constexpr int ToolFailed(int status) {
+  return status >= 2 ? status : 2;
+}
+
 // The name the adapter was started as: the file name part of argv[0], lower case, without ".exe".
 std::string AdapterName(const char* argv0);
 
