@@ -1,6 +1,6 @@
 // mac: jmac (Monkey's Audio in Java) to encode and ffmpeg to decode. jmac exits 0 whatever
 // happens, so its result counts only when the file says it holds every sample frame of the
-// source. It takes only plain 16- or 24-bit PCM and, running in Java, only names it can spell in
+// source. It takes only plain 8-, 16- or 24-bit PCM and, running in Java, only names it can spell in
 // its locale: it always gets a plain PCM copy of the source and writes a staged file, both under
 // private names in the target's folder, which is its working folder.
 #include <optional>
@@ -20,14 +20,21 @@ namespace tavrix::adapters {
 
 namespace {
 
+constexpr int kMostChannels = 2;
+
 int Encode(std::string_view name, const MacJob& job) {
   if (auto refused = RefuseSameFile(name, job.source, job.target, kEncodeFailedStatus)) return *refused;
   if (!FindRealTool("java")) return MissingTool(name, "java", "default-jre-headless");
   if (!FindRealTool("jmac")) return MissingTool(name, "jmac", "libjmac-java");
 
   const std::optional<WavLayout> layout = ReadWavLayout(job.source);
-  if (!layout || (layout->PlainBits() != 16 && layout->PlainBits() != 24))
-    return Fail(name, job.source + " is no 16- or 24-bit PCM WAV", kEncodeFailedStatus);
+  if (!layout || (layout->PlainBits() != 8 && layout->PlainBits() != 16 && layout->PlainBits() != 24))
+    return Fail(name, job.source + " is no 8-, 16- or 24-bit PCM WAV", kEncodeFailedStatus);
+  if (layout->channels > kMostChannels)
+    return Fail(name,
+                "Monkey's Audio (jmac) holds one or two channels; " + job.source + " has " +
+                    std::to_string(layout->channels) + ", nothing was written",
+                kEncodeFailedStatus);
   const std::string folder = FolderPart(MakeAbsolute(job.target));
   ScratchFile plain(folder, "wav");
   if (plain.Path().empty() || !WritePlainPcm(job.source, *layout, plain.Path()))

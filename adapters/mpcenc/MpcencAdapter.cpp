@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kEncoder = "mpcenc";
 constexpr const char* kPackage = "musepack-tools";
+constexpr int kMostChannels = 2;
 
 }  // namespace
 
@@ -35,6 +36,12 @@ int ServeMpcenc(const std::vector<std::string>& built, std::string_view name) {
   if (args.size() >= 3) {
     std::string& source = args[args.size() - 2];
     const std::optional<WavLayout> layout = ReadWavLayout(source);
+    // mpcenc takes more without a word and writes two channels of silence.
+    if (layout && layout->channels > kMostChannels)
+      return Fail(name,
+                  "Musepack holds one or two channels; " + source + " has " +
+                      std::to_string(layout->channels) + ", nothing was written",
+                  kEncodeFailedStatus);
     if (layout && !layout->Plain()) {
       plain.emplace(FolderPart(args.back()), "wav");
       if (plain->Path().empty() || !WritePlainPcm(source, *layout, plain->Path()))

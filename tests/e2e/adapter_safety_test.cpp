@@ -274,5 +274,32 @@ TEST(ProtocolNames, AreFilesForEveryDecoder) {
   }
 }
 
+// jmac (Java) cannot open every name the file system holds: bytes that are no UTF-8, letters
+// its locale has no spelling for. It works on private names in the target's folder.
+TEST(PrivateNames, ReachJmacForAnyName) {
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  TAVRIX_REQUIRE_TOOL("jmac");
+  TAVRIX_REQUIRE_TOOL("java");
+  test::TempDir dir;
+  const std::string folder = dir / "Папка \xff";
+  std::filesystem::create_directories(folder);
+  const std::string source = folder + "/Песня \xfe\x80.wav";
+  ASSERT_TRUE(MakeWithFfmpeg("-f lavfi -i sine=frequency=440:duration=1 -ac 2", "-c:a pcm_s16le", source));
+  const std::string target = folder + "/Песня \xfe\x80.ape";
+
+  test::ProgramRun run;
+  run.program = test::AdapterPath("mac");
+  run.args = {source, target, "-c2000"};
+  run.folder = dir.path();
+  const test::ProgramResult r = test::RunProgram(run);
+  ASSERT_EQ(r.status, 0) << r.err;
+  run.args = {target, dir / "back.wav", "-d"};
+  ASSERT_EQ(test::RunProgram(run).status, 0);
+  const std::optional<test::WavAudio> back = test::ReadWavAudio(test::ReadFile(dir / "back.wav"));
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->Seconds(), 1.0, 0.01);
+  EXPECT_TRUE(Hidden(folder).empty());
+}
+
 }  // namespace
 }  // namespace tavrix
