@@ -309,6 +309,41 @@ TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
   }
 }
 
+// wavpack --version is asked once per binary, not per job: the answer is kept for the binary's
+// identity, and a binary put in its place is asked again.
+TEST_F(CodecAdapterTest, WavpackVersionIsAskedOncePerBinary) {
+  TempDir runtime;
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  const auto run = [&](const std::string& out) {
+    ChildSpec spec;
+    spec.argv = {std::string(TAVRIX_ADAPTERS_DIR) + "/wavpack", "-y", "-m", src, out};
+    spec.folder = Work();
+    spec.path = Tools();
+    spec.env = {{"XDG_RUNTIME_DIR", runtime.path()}};
+    spec.stderrFile = Work() + "/err";
+    return WaitChild(StartChild(spec)).status;
+  };
+  const std::string script = "stdout wavpack 5.6.0";
+  InstallFakeTool(Tools(), "wavpack", script);
+  EXPECT_EQ(run(Out("1.wv")), 0);
+  EXPECT_EQ(run(Out("2.wv")), 0);
+  std::vector<FakeRun> runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].args, Args{"--version"});
+  EXPECT_EQ(runs[1].args, (Args{"-y", "-m", src, "-o", Out("1.wv")}));
+  EXPECT_EQ(runs[2].args, (Args{"-y", "-m", src, "-o", Out("2.wv")}));
+
+  // Another binary under the same name: asked again, and its older version keeps the old form.
+  std::filesystem::remove(Tools() + "/wavpack");
+  InstallFakeTool(Tools(), "wavpack", "stdout wavpack 4.80.0");
+  EXPECT_EQ(run(Out("3.wv")), 0);
+  runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[3].args, Args{"--version"});
+  EXPECT_EQ(runs[4].args, (Args{"-y", "-m", src, Out("3.wv")}));
+}
+
 // An output that names the input (the same path, or the same file through a hard link) is
 // refused before any tool runs: the input keeps its bytes and nothing is left beside it.
 TEST_F(CodecAdapterTest, AnOutputThatIsItsInputIsRefused) {
