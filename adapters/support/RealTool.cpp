@@ -15,25 +15,16 @@ namespace tavrix::adapters {
 
 namespace {
 
-// The PATH folders a real tool may stand in: each once, without the adapter's own folder and
-// the adapters folder (where the adapters themselves stand).
+// The PATH folders a real tool may stand in, each once as the program search lists them, without
+// the adapter's own folder and the adapters folder (where the adapters themselves stand). An empty
+// entry names no folder here: the current folder is no place to look for an authority.
 std::vector<std::string> RealToolFolders() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
   const std::string own = OwnFolder();
   const std::string adaptersFolder = own.empty() ? own : PathAppend(own, kAdaptersFolder);
-  std::vector<std::string> folders;
-  std::string_view rest(path);
-  for (;;) {
-    const std::size_t colon = rest.find(':');
-    const std::string entry(rest.substr(0, colon));
-    const std::string folder = MakeAbsolute(entry.empty() ? "." : entry);
-    const bool adapters = !own.empty() && (SameFile(folder, own) || SameFile(folder, adaptersFolder));
-    if (!adapters && std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(folder);
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
+  std::vector<std::string> folders = ProgramFolders("", "", std::getenv("PATH"));
+  std::erase_if(folders, [&](const std::string& folder) {
+    return !own.empty() && (SameFile(folder, own) || SameFile(folder, adaptersFolder));
+  });
   return folders;
 }
 
