@@ -78,10 +78,4 @@ std::optional<int> ServeWithRealTool(const std::vector<std::string>& args, std::
   return std::nullopt;
 }
 
-std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args) {
-  std::optional<std::string> real = FindRealTool(adapter);
-  if (!real) return std::nullopt;
-  return PassThrough(*real, args);
-}
-
 }  // namespace tavrix::adapters

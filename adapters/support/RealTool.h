@@ -21,8 +21,4 @@ int PassThrough(const std::string& program, std::vector<std::string> args);
 // adapter name, run with the whole argument list: its exit status. Nothing when there is none.
 std::optional<int> ServeWithRealTool(const std::vector<std::string>& args, std::string_view canonicalName);
 
-// A real tool of the adapter's own name, if there is one, run with the adapter's whole argument
-// list: its exit status. Nothing when there is none and the adapter does the work itself.
-std::optional<int> HandToRealTool(const std::string& adapter, const std::vector<std::string>& args);
-
 }  // namespace tavrix::adapters

@@ -301,5 +301,61 @@ TEST(PrivateNames, ReachJmacForAnyName) {
   EXPECT_TRUE(Hidden(folder).empty());
 }
 
+// A substitute that says it succeeded but wrote a cut file (exit 0, no message) is found out by
+// the length of what it wrote: the job fails and the old target stays.
+TEST(LyingSubstitute, ACutResultIsFoundByItsLength) {
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  struct Row {
+    const char* adapter;
+    const char* tool;    // the fake that stands in for the Debian tool
+    const char* result;  // what the fake hands over, made by ffmpeg from the 0.3 s tone
+    const char* codec;
+    const char* target;
+    Strings (*args)(const std::string& source, const std::string& target);
+    const char* source;  // 2 s, made by ffmpeg
+    const char* sourceCodec;
+  };
+  const Row rows[] = {
+      {"venc", "oggenc", "cut.ogg", "-c:a libvorbis", "song.ogg",
+       [](const std::string& s, const std::string& t) {
+         return Strings{"-q4", s, t};
+       },
+       "song.wav", "-c:a pcm_s16le"},
+      {"neroaacdec", "faad", "cut.wav", "-c:a pcm_s16le", "song.tmp.wav",
+       [](const std::string& s, const std::string& t) {
+         return Strings{"-if", s, "-of", t};
+       },
+       "song.m4a", "-c:a aac"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.adapter);
+    test::TempDir dir, tools;
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=";
+    ASSERT_TRUE(MakeWithFfmpeg(tone + "0.3 -ac 2", row.codec, dir / row.result));
+    const std::string source = dir / row.source;
+    ASSERT_TRUE(MakeWithFfmpeg(tone + "2 -ac 2", row.sourceCodec, source));
+    const std::string sourceBytes = test::ReadFile(source);
+    // The fake copies the cut file to the name it was told to write (oggenc -o NAME, faad -o NAME).
+    test::InstallFakeTool(
+        tools.path(), row.tool,
+        std::string("copy ") + (dir / row.result) + " $" + (std::string(row.tool) == "oggenc" ? "5" : "7"));
+    const std::string target = dir / row.target;
+    test::WriteFile(target, "the old result");
+
+    test::ProgramRun run;
+    run.program = test::AdapterPath(row.adapter);
+    run.args = row.args(source, target);
+    run.folder = dir.path();
+    run.path = tools.path() + ":/usr/bin:/bin";
+    const test::ProgramResult r = test::RunProgram(run);
+    EXPECT_GE(r.status, 2) << r.err;
+    EXPECT_NE(r.status, 127) << r.err;
+    EXPECT_NE(r.err.find("cut"), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadFile(target), "the old result");
+    EXPECT_EQ(test::ReadFile(source), sourceBytes);
+    EXPECT_TRUE(Hidden(dir.path()).empty());
+  }
+}
+
 }  // namespace
 }  // namespace tavrix
