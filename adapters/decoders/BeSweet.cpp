@@ -47,13 +47,14 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
   }
   ffmpeg.insert(ffmpeg.end(),
                 {"-ac", "2", "-c:a", "pcm_s16le", "-f", "wav", "-y", "file:" + output.TempPath()});
-  const std::optional<int> status = RunFfmpeg(ffmpeg);
+  std::optional<double> muxed;
+  const std::optional<int> status = RunFfmpeg(ffmpeg, {}, &muxed);
   if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   if (!WavHasAudio(output.TempPath()))
     return Fail(adapter, "no audio decoded from " + source, kDecodeFailedStatus);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
-  if (!layout || !WavHoldsSource(adapter, *layout, source)) return kDecodeFailedStatus;
+  if (!layout || !WavHoldsSource(adapter, *layout, source, muxed)) return kDecodeFailedStatus;
   if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath(), kDecodeFailedStatus);
   return 0;
 }

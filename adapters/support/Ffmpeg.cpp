@@ -69,13 +69,14 @@ std::string PcmCodecFor(const std::string& ffprobeOutput) {
   return "pcm_s16le";
 }
 
-bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source) {
+bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source,
+                    std::optional<double> muxedSeconds) {
   if (wav.sampleRate == 0) {
     Fail(adapter, "the decoded WAV has no sample rate");
     return false;
   }
   const double seconds = static_cast<double>(wav.Frames()) / wav.sampleRate;
-  const std::optional<double> expected = DecodedSeconds(source, false);
+  const std::optional<double> expected = muxedSeconds ? muxedSeconds : DecodedSeconds(source, false);
   if (!expected || seconds + kLengthShortfall >= *expected) return true;
   char text[128];
   std::snprintf(text, sizeof text, "the decoded WAV holds %.3f of %.3f s; it was cut", seconds, *expected);
@@ -94,16 +95,18 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
   StagedOutput out(dst);
   if (out.TempPath().empty()) return Fail(adapter, "cannot create a file beside " + dst, kDecodeFailedStatus);
   // Paths through the file: protocol, so that no name is read as another protocol.
+  std::optional<double> muxed;
   const std::optional<int> status =
       RunFfmpeg({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
                  PcmCodecFor(probe->output), "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav",
-                 "file:" + out.TempPath()});
+                 "file:" + out.TempPath()},
+                {}, &muxed);
   if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + src, ToolFailed(*status));
 
   const std::optional<WavLayout> layout = ReadWavLayout(out.TempPath());
   if (!layout) return Fail(adapter, "ffmpeg wrote no PCM WAV", kDecodeFailedStatus);
-  if (!WavHoldsSource(adapter, *layout, src)) return kDecodeFailedStatus;
+  if (!WavHoldsSource(adapter, *layout, src, muxed)) return kDecodeFailedStatus;
   if (layout->Extensible()) {
     // ffmpeg marks every sample size above 16 bits extensible; the decoders it stands in for
     // write plain PCM, which every encoder after them reads.

@@ -1,6 +1,7 @@
 #pragma once
 // ffmpeg as the substitute of a codec tool's decoder: a file to a plain PCM WAV with the source's
 // own sample size, appearing only when complete (encoding: FfmpegEncode.h).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,11 @@ namespace tavrix::adapters {
 // The exit status of a decoder adapter that could not produce its WAV.
 inline constexpr int kDecodeFailedStatus = 2;
 
-// Whether the decoded `wav` holds the length `source` decodes to (a WAV cut by a full disk does
-// not); true when the source cannot be measured. A failure prints why.
-bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source);
+// Whether the decoded `wav` holds the length its decoder reported writing (`muxedSeconds`), or
+// when it did not report one, the length `source` decodes to: a WAV cut by a full disk does not.
+// True when neither is known. A failure prints why.
+bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source,
+                    std::optional<double> muxedSeconds = std::nullopt);
 
 // Decodes the first audio stream of `src` to `dst` as PCM of the source's bit depth (16 when it
 // has none), behind a plain PCM header. Returns the adapter's exit status.

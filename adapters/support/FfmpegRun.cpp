@@ -1,7 +1,11 @@
 #include "adapters/support/FfmpegRun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "adapters/support/WavLayout.h"
 
@@ -14,6 +18,18 @@ constexpr std::string_view kWriteErrors[] = {"Error writing", "No space left on 
 
 constexpr std::string_view kOutTime = "out_time_us=";
 
+// The last report is the whole; only a report that says it ended counts.
+std::optional<double> LastOutTime(const std::string& report) {
+  if (report.rfind("progress=end") == std::string::npos) return std::nullopt;
+  const std::size_t at = report.rfind(kOutTime);
+  if (at == std::string::npos) return std::nullopt;
+  const char* first = report.data() + at + kOutTime.size();
+  long long micros = 0;
+  const auto [end, error] = std::from_chars(first, report.data() + report.size(), micros);
+  if (error != std::errc() || end == first) return std::nullopt;
+  return static_cast<double>(micros) / 1e6;
+}
+
 }  // namespace
 
 bool ReportsWriteError(std::string_view errors) {
@@ -22,12 +38,29 @@ bool ReportsWriteError(std::string_view errors) {
   return false;
 }
 
-std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options) {
+std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options,
+                             std::optional<double>* muxedSeconds) {
   if (args.empty()) return std::nullopt;
   args.insert(args.begin() + 1, "-xerror");
+  // The report goes to a file of our own in the temporary folder, not beside the output, whose
+  // disk may be the one that is full.
+  const char* tmp = std::getenv("TMPDIR");
+  std::optional<ScratchFile> progress;
+  if (muxedSeconds) {
+    *muxedSeconds = std::nullopt;
+    progress.emplace(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp", "txt");
+    if (!progress->Path().empty()) args.insert(args.begin() + 2, {"-progress", "file:" + progress->Path()});
+  }
   std::string errors;
   const std::optional<int> status = RunToolReadingErrors(std::move(args), options, errors);
   if (status && *status == 0 && ReportsWriteError(errors)) return 1;
+  if (muxedSeconds && progress && !progress->Path().empty()) {
+    const int fd = open(progress->Path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      *muxedSeconds = LastOutTime(ReadToEnd(fd));
+      close(fd);
+    }
+  }
   return status;
 }
 
@@ -37,14 +70,7 @@ std::optional<double> DecodedSeconds(const std::string& path, bool strict) {
   args.insert(args.end(), {"-i", "file:" + path, "-map", "0:a:0", "-f", "null", "-progress", "pipe:1", "-"});
   const std::optional<CapturedRun> run = CaptureTool(args);
   if (!run || run->status != 0) return std::nullopt;
-  // The last report is the whole.
-  const std::size_t at = run->output.rfind(kOutTime);
-  if (at == std::string::npos) return std::nullopt;
-  const char* first = run->output.data() + at + kOutTime.size();
-  long long micros = 0;
-  const auto [end, error] = std::from_chars(first, run->output.data() + run->output.size(), micros);
-  if (error != std::errc() || end == first) return std::nullopt;
-  return static_cast<double>(micros) / 1e6;
+  return LastOutTime(run->output);
 }
 
 bool OutputHoldsInput(std::string_view adapter, const std::string& output, double inputSeconds) {

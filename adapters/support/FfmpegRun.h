@@ -14,8 +14,10 @@ inline constexpr const char* kFfmpegPackage = "ffmpeg";
 
 // Runs `args` (args[0] "ffmpeg") with -xerror, so that an error ends it. Its exit status, at
 // least 1 when its standard error reports a write error ("Error writing", "No space left on
-// device"); nothing when ffmpeg is not installed.
-std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options = {});
+// device"); nothing when ffmpeg is not installed. With `muxedSeconds`, ffmpeg also reports how
+// many seconds of audio it wrote (nothing there when it did not say).
+std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options = {},
+                             std::optional<double>* muxedSeconds = nullptr);
 
 // Whether ffmpeg's standard error reports that it could not write its output.
 bool ReportsWriteError(std::string_view errors);
