@@ -49,7 +49,7 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
                 {"-ac", "2", "-c:a", "pcm_s16le", "-f", "wav", "-y", "file:" + output.TempPath()});
   std::optional<double> muxed;
   const std::optional<int> status = RunFfmpeg(ffmpeg, {}, &muxed);
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   if (!WavHasAudio(output.TempPath()))
     return Fail(adapter, "no audio decoded from " + source, kDecodeFailedStatus);

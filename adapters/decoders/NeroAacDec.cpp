@@ -25,7 +25,7 @@ int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapt
     return Fail(adapter, "cannot create a file beside " + args[4], kDecodeFailed);
   const std::optional<int> status =
       RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
-  if (!status) return MissingTool(adapter, "faad", "faad");
+  if (!status) return MissingTool(adapter, "faad");
   if (*status != 0 || !WavHasAudio(output.TempPath()))
     return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());

@@ -50,7 +50,7 @@ int ServeWmadec(const std::vector<std::string>& args, std::string_view adapter) 
                                std::to_string(*channels), "-f", form->format, "pipe:1"});
   // A write error on standard output (the program's WAV on a full disk) is a failure.
   const std::optional<int> status = RunFfmpeg(ffmpeg);
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   return 0;
 }

@@ -24,8 +24,8 @@ constexpr int kMostChannels = 2;
 
 int Encode(std::string_view name, const MacJob& job) {
   if (auto refused = RefuseSameFile(name, job.source, job.target, kEncodeFailedStatus)) return *refused;
-  if (!FindRealTool("java")) return MissingTool(name, "java", "default-jre-headless");
-  if (!FindRealTool("jmac")) return MissingTool(name, "jmac", "libjmac-java");
+  if (!FindRealTool("java")) return MissingTool(name, "java");
+  if (!FindRealTool("jmac")) return MissingTool(name, "jmac");
 
   const std::optional<WavLayout> layout = ReadWavLayout(job.source);
   if (!layout || (layout->PlainBits() != 8 && layout->PlainBits() != 16 && layout->PlainBits() != 24))
@@ -49,7 +49,7 @@ int Encode(std::string_view name, const MacJob& job) {
   const std::optional<int> status = RunTool(
       {"jmac", "c" + std::to_string(job.level), FileNamePart(plain.Path()), FileNamePart(out.TempPath())},
       options);
-  if (!status) return MissingTool(name, "jmac", "libjmac-java");
+  if (!status) return MissingTool(name, "jmac");
   if (*status != 0) return ToolFailed(*status);
   if (ApeTotalFrames(out.TempPath()) != layout->Frames())
     return Fail(name, "jmac wrote no complete APE file for " + job.source, kEncodeFailedStatus);

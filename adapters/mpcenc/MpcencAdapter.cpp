@@ -17,7 +17,6 @@ namespace tavrix::adapters {
 namespace {
 
 constexpr const char* kEncoder = "mpcenc";
-constexpr const char* kPackage = "musepack-tools";
 constexpr int kMostChannels = 2;
 
 }  // namespace
@@ -30,7 +29,7 @@ int ServeMpcenc(const std::vector<std::string>& built, std::string_view name) {
       return *refused;
   }
   const std::optional<std::string> encoder = FindRealTool(kEncoder);
-  if (!encoder) return MissingTool(name, kEncoder, kPackage);
+  if (!encoder) return MissingTool(name, kEncoder);
 
   std::optional<ScratchFile> plain;
   if (args.size() >= 3) {

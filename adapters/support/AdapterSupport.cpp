@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "adapters/support/DebianTools.h"
 #include "adapters/support/EndingSignals.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -140,7 +141,8 @@ std::string ReadToEnd(int fd) {
   return text;
 }
 
-int MissingTool(std::string_view adapter, std::string_view tool, std::string_view package) {
+int MissingTool(std::string_view adapter, std::string_view tool) {
+  const std::string_view package = DebianPackageOf(tool);
   std::fprintf(stderr, "%.*s: %.*s is not installed (Debian package %.*s)\n",
                static_cast<int>(adapter.size()), adapter.data(), static_cast<int>(tool.size()), tool.data(),
                static_cast<int>(package.size()), package.data());

@@ -48,8 +48,8 @@ std::optional<int> RunProgram(const std::string& program, const std::vector<std:
                               const RunOptions& options);
 
 // Prints "<adapter>: <tool> is not installed (Debian package <package>)" on standard error and
-// returns kMissingToolStatus.
-int MissingTool(std::string_view adapter, std::string_view tool, std::string_view package);
+// returns kMissingToolStatus. The package is the one kDebianTools (DebianTools.h) names.
+int MissingTool(std::string_view adapter, std::string_view tool);
 
 // Prints "<adapter>: <message>" on standard error and returns `status`.
 int Fail(std::string_view adapter, std::string_view message, int status = 1);

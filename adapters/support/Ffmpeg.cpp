@@ -89,7 +89,7 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
   const std::optional<CapturedRun> probe =
       CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
                    "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
-  if (!probe) return MissingTool(adapter, "ffprobe", kFfmpegPackage);
+  if (!probe) return MissingTool(adapter, "ffprobe");
   if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
 
   StagedOutput out(dst);
@@ -101,7 +101,7 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
                  PcmCodecFor(probe->output), "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav",
                  "file:" + out.TempPath()},
                 {}, &muxed);
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + src, ToolFailed(*status));
 
   const std::optional<WavLayout> layout = ReadWavLayout(out.TempPath());

@@ -21,7 +21,7 @@ int EncodeWithFfmpeg(std::string_view adapter, const FfmpegEncode& job) {
   args.insert(args.end(), {"-f", job.muxer, "file:" + staged.TempPath()});
 
   const std::optional<int> status = RunFfmpeg(args);
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
+  if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not encode " + job.source, kEncodeFailedStatus);
   if (!OutputHoldsSource(adapter, staged.TempPath(), job.source)) return kEncodeFailedStatus;
   if (!staged.Commit()) return Fail(adapter, "no complete result for " + job.output, kEncodeFailedStatus);

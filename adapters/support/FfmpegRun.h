@@ -10,8 +10,6 @@
 
 namespace tavrix::adapters {
 
-inline constexpr const char* kFfmpegPackage = "ffmpeg";
-
 // Runs `args` (args[0] "ffmpeg") with -xerror, so that an error ends it. Its exit status, at
 // least 1 when its standard error reports a write error ("Error writing", "No space left on
 // device"); nothing when ffmpeg is not installed. With `muxedSeconds`, ffmpeg also reports how

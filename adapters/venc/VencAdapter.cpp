@@ -19,7 +19,7 @@ int ServeVenc(const std::vector<std::string>& args, std::string_view name) {
   if (out.TempPath().empty())
     return Fail(name, "cannot create a file beside " + job->target, kEncodeFailedStatus);
   const std::optional<int> status = RunTool(OggencArguments(*job, out.TempPath()));
-  if (!status) return MissingTool(name, "oggenc", "vorbis-tools");
+  if (!status) return MissingTool(name, "oggenc");
   if (*status != 0) return ToolFailed(*status);
   if (!OutputHoldsSource(name, out.TempPath(), job->source)) return kEncodeFailedStatus;
   if (!out.Commit()) return Fail(name, "oggenc wrote no output", kEncodeFailedStatus);

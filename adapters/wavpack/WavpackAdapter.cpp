@@ -16,7 +16,6 @@ namespace tavrix::adapters {
 
 namespace {
 
-constexpr const char* kPackage = "wavpack";
 constexpr const char* kVersionQuestion = "--version";
 constexpr int kFirstVersionWithOutputOption = 5;
 
@@ -42,7 +41,7 @@ int ServeWavpack(const std::vector<std::string>& built, std::string_view adapter
   const std::string name(adapter);
   std::vector<std::string> args = built;
   const std::optional<std::string> real = FindRealTool(name);
-  if (!real) return MissingTool(name, name, kPackage);
+  if (!real) return MissingTool(name, name);
 
   // An unreadable version counts as 5 or later: with -o a tool that does not know it fails,
   // where a missing -o would make version 5 write beside the source.
