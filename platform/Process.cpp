@@ -17,8 +17,8 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/ProgramSearch.h"
 #include "platform/ToolOutput.h"
+#include "platform/ProgramSearch.h"
 
 extern char** environ;
 
