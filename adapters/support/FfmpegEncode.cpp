@@ -20,10 +20,15 @@ int EncodeWithFfmpeg(std::string_view adapter, const FfmpegEncode& job) {
   args.insert(args.end(), job.codecArgs.begin(), job.codecArgs.end());
   args.insert(args.end(), {"-f", job.muxer, "file:" + staged.TempPath()});
 
-  const std::optional<int> status = RunFfmpeg(args);
+  std::optional<double> muxed;
+  const std::optional<int> status = RunFfmpeg(args, {}, &muxed);
   if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not encode " + job.source, kEncodeFailedStatus);
-  if (!OutputHoldsSource(adapter, staged.TempPath(), job.source)) return kEncodeFailedStatus;
+  // What ffmpeg reports writing, with its write errors already failures, is the output's length;
+  // only when it gives no report is the output decoded to measure it.
+  if (!(muxed ? MuxedHoldsSource(adapter, *muxed, job.source)
+              : OutputHoldsSource(adapter, staged.TempPath(), job.source)))
+    return kEncodeFailedStatus;
   if (!staged.Commit()) return Fail(adapter, "no complete result for " + job.output, kEncodeFailedStatus);
   return 0;
 }

@@ -87,6 +87,15 @@ bool OutputHoldsInput(std::string_view adapter, const std::string& output, doubl
   return false;
 }
 
+bool MuxedHoldsSource(std::string_view adapter, double muxedSeconds, const std::string& source) {
+  const std::optional<double> seconds = SourceSeconds(source);
+  if (!seconds || muxedSeconds + kLengthShortfall >= *seconds) return true;
+  char text[128];
+  std::snprintf(text, sizeof text, "ffmpeg wrote %.3f of %.3f s; the output was cut", muxedSeconds, *seconds);
+  Fail(adapter, text);
+  return false;
+}
+
 std::optional<double> SourceSeconds(const std::string& source) {
   if (const std::optional<WavLayout> layout = ReadWavLayout(source); layout && layout->sampleRate > 0)
     return static_cast<double>(layout->Frames()) / layout->sampleRate;

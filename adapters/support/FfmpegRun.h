@@ -39,4 +39,8 @@ std::optional<double> SourceSeconds(const std::string& source);
 // OutputHoldsInput against the length of `source`; passes when the source cannot be measured.
 bool OutputHoldsSource(std::string_view adapter, const std::string& output, const std::string& source);
 
+// Whether `muxedSeconds` (what a writer reports having written) holds the length of `source`;
+// passes when the source cannot be measured. A failure prints why.
+bool MuxedHoldsSource(std::string_view adapter, double muxedSeconds, const std::string& source);
+
 }  // namespace tavrix::adapters
