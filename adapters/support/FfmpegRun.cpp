@@ -91,7 +91,7 @@ bool MuxedHoldsSource(std::string_view adapter, double muxedSeconds, const std::
   const std::optional<double> seconds = SourceSeconds(source);
   if (!seconds || muxedSeconds + kLengthShortfall >= *seconds) return true;
   char text[128];
-  std::snprintf(text, sizeof text, "ffmpeg wrote %.3f of %.3f s; the output was cut", muxedSeconds, *seconds);
+  std::snprintf(text, sizeof text, "the output holds %.3f of %.3f s; it was cut", muxedSeconds, *seconds);
   Fail(adapter, text);
   return false;
 }

@@ -6,6 +6,7 @@
 #include "adapters/support/AdapterSupport.h"
 #include "adapters/support/FfmpegEncode.h"
 #include "adapters/support/FfmpegRun.h"
+#include "adapters/support/OggLength.h"
 #include "adapters/venc/Venc.h"
 #include "adapters/venc/VencArguments.h"
 
@@ -21,7 +22,11 @@ int ServeVenc(const std::vector<std::string>& args, std::string_view name) {
   const std::optional<int> status = RunTool(OggencArguments(*job, out.TempPath()));
   if (!status) return MissingTool(name, "oggenc");
   if (*status != 0) return ToolFailed(*status);
-  if (!OutputHoldsSource(name, out.TempPath(), job->source)) return kEncodeFailedStatus;
+  // The Ogg file's own last page says how much it holds; a decode only when it says nothing.
+  const std::optional<double> held = OggVorbisSeconds(out.TempPath());
+  if (!(held ? MuxedHoldsSource(name, *held, job->source)
+             : OutputHoldsSource(name, out.TempPath(), job->source)))
+    return kEncodeFailedStatus;
   if (!out.Commit()) return Fail(name, "oggenc wrote no output", kEncodeFailedStatus);
   return 0;
 }

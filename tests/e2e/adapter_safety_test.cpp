@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/support/OggLength.h"
 #include "tests/e2e/AdapterTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -355,6 +356,29 @@ TEST(LyingSubstitute, ACutResultIsFoundByItsLength) {
     EXPECT_EQ(test::ReadFile(source), sourceBytes);
     EXPECT_TRUE(Hidden(dir.path()).empty());
   }
+}
+
+// The Ogg length venc checks its result by, read from the file's own pages.
+TEST(OggLength, IsTheLastWholePagesPosition) {
+  TAVRIX_REQUIRE_TOOL("ffmpeg");
+  test::TempDir dir;
+  const std::string ogg = dir / "tone.ogg";
+  ASSERT_TRUE(MakeWithFfmpeg("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -ac 2",
+                             "-c:a libvorbis", ogg));
+  const std::optional<double> whole = adapters::OggVorbisSeconds(ogg);
+  ASSERT_TRUE(whole);
+  EXPECT_NEAR(*whole, 3.0, 0.01);
+
+  std::string bytes = test::ReadFile(ogg);
+  bytes.resize(bytes.size() * 2 / 3);
+  test::WriteFile(dir / "cut.ogg", bytes);
+  const std::optional<double> cut = adapters::OggVorbisSeconds(dir / "cut.ogg");
+  ASSERT_TRUE(cut);
+  EXPECT_GT(*cut, 0.5);
+  EXPECT_LT(*cut, 2.8);
+
+  test::WriteFile(dir / "no.ogg", std::string(5000, 'x'));
+  EXPECT_FALSE(adapters::OggVorbisSeconds(dir / "no.ogg"));
 }
 
 }  // namespace
