@@ -62,7 +62,8 @@ int Encode(std::string_view name, const MacJob& job) {
 int ServeMac(const std::vector<std::string>& args, std::string_view name) {
   const std::optional<MacJob> job = ParseMacArguments(args);
   if (!job) return Usage(name, "expected: SOURCE TARGET -c1000…-c5000 | -d");
-  if (job->decode) return FfmpegDecodeToWav(std::string(name), job->source, job->target);
+  if (job->decode)
+    return FfmpegDecodeToWav(std::string(name), job->source, job->target, ApeBitsPerSample(job->source));
   return Encode(name, *job);
 }
 

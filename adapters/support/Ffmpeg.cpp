@@ -44,6 +44,12 @@ constexpr std::array<SampleFormatBits, 6> kSampleFormatBits{{
 
 }  // namespace
 
+const char* PcmCodecOfBits(int bits) {
+  const auto pcm = std::find_if(kPcmCodecs.begin(), kPcmCodecs.end(),
+                                [bits](const PcmCodec& codec) { return codec.bits == bits; });
+  return pcm == kPcmCodecs.end() ? nullptr : pcm->codec;
+}
+
 std::string PcmCodecFor(const std::string& ffprobeOutput) {
   int rawBits = 0;
   int formatBits = 0;
@@ -84,13 +90,21 @@ bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::s
   return false;
 }
 
-int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst) {
+int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst,
+                      std::optional<int> sourceBits) {
   if (auto refused = RefuseSameFile(adapter, src, dst, kDecodeFailedStatus)) return *refused;
-  const std::optional<CapturedRun> probe =
-      CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                   "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
-  if (!probe) return MissingTool(adapter, "ffprobe");
-  if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
+  const char* codec = sourceBits ? PcmCodecOfBits(*sourceBits) : nullptr;
+  std::string probed;
+  if (codec == nullptr) {
+    // The header gave no sample size: ffprobe reads it.
+    const std::optional<CapturedRun> probe =
+        CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
+    if (!probe) return MissingTool(adapter, "ffprobe");
+    if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
+    probed = PcmCodecFor(probe->output);
+    codec = probed.c_str();
+  }
 
   StagedOutput out(dst);
   if (out.TempPath().empty()) return Fail(adapter, "cannot create a file beside " + dst, kDecodeFailedStatus);
@@ -98,8 +112,7 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
   std::optional<double> muxed;
   const std::optional<int> status =
       RunFfmpeg({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
-                 PcmCodecFor(probe->output), "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav",
-                 "file:" + out.TempPath()},
+                 codec, "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav", "file:" + out.TempPath()},
                 {}, &muxed);
   if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + src, ToolFailed(*status));

@@ -19,8 +19,13 @@ bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::s
                     std::optional<double> muxedSeconds = std::nullopt);
 
 // Decodes the first audio stream of `src` to `dst` as PCM of the source's bit depth (16 when it
-// has none), behind a plain PCM header. Returns the adapter's exit status.
-int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst);
+// has none), behind a plain PCM header. The bit depth is `sourceBits` when its header gave one
+// (8, 16, 24 or 32), else ffprobe's. Returns the adapter's exit status.
+int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst,
+                      std::optional<int> sourceBits = std::nullopt);
+
+// The PCM codec of a sample size (pcm_u8, pcm_s16le, pcm_s24le, pcm_s32le); nullptr for others.
+const char* PcmCodecOfBits(int bits);
 
 // The PCM codec of a source's sample size as ffprobe reports it ("bits_per_raw_sample=24",
 // "sample_fmt=s16" lines): pcm_u8, pcm_s16le, pcm_s24le or pcm_s32le.
