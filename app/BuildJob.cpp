@@ -68,16 +68,19 @@ void FillOptions(JobRecord& job, const MainMembers& m, const DialogModel& dialog
     job.wmaSampleRateText = dialog.GetWindowText(kIdSecondaryCombo).substr(0, kWmaSampleRateTextSize - 1);
     job.wmaCodec = settings.WMAPR;
   }
+  if (job.formatId == kFormatOpus) job.opusBitrate = primaryNumber;
 }
 
 }  // namespace
 
 std::unique_ptr<JobRecord> BuildJobRecord(const std::string& sourcePath, const MainMembers& members,
-                                          const DialogModel& dialog, const Settings& settings) {
+                                          const DialogModel& dialog, const Settings& settings,
+                                          const std::string& droppedFolder) {
   std::unique_ptr<JobRecord> job(new (std::nothrow) JobRecord);
   if (!job) return nullptr;
   FillOptions(*job, members, dialog, settings);
-  const JobPaths paths = MakeJobPaths(sourcePath, members.useSourceFolder != 0, members.outputFolder);
+  const JobPaths paths = MakeJobPaths(sourcePath, members.useSourceFolder != 0, members.outputFolder,
+                                      settings.KeepTree != 0 ? droppedFolder : std::string());
   job->sourcePath = sourcePath;
   job->sourceExt = paths.sourceExt;
   job->targetBase = paths.targetBase;

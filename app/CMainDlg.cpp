@@ -3,9 +3,12 @@
 #include "aac/ItunesAutomation.h"
 #include "app/BuildJob.h"
 #include "app/ClaimResultPath.h"
+#include "app/ExistingResult.h"
+#include "app/JobPaths.h"
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "engine/ResultCodes.h"
 #include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AboutDialog.h"
@@ -152,6 +155,7 @@ void CMainDlg::OnClose() {
 bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
+  dropSources_.Clear();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
@@ -159,22 +163,45 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
       BuildJob(path);
   }
   dropping_ = false;
+  dropSources_.Clear();
   jobQueue_.HandOff();
   return true;
 }
 
 void CMainDlg::ScanFolder(const std::string& folder) {
-  tavrix::ScanFolder(folder, recurseFolders_ != 0, [this](const std::string& path) { BuildJob(path); });
+  // A library's tree rebuilt inside itself: the results already there (in the output folder, or
+  // in the tree's own folder when the library is the output folder) are no sources, or every run
+  // would nest them one level deeper.
+  std::vector<std::string> results;
+  if (services_.settings.KeepTree != 0 && members_.useSourceFolder == 0)
+    results = {members_.outputFolder, PathAppend(members_.outputFolder, DroppedFolderName(folder))};
+  tavrix::ScanFolder(
+      folder, recurseFolders_ != 0, [this, &folder](const std::string& path) { BuildJob(path, folder); },
+      results);
 }
 
-void CMainDlg::BuildJob(const std::string& path) {
-  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings);
+void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {
+  if (dropping_ && !dropSources_.FirstTime(path)) return;
+  std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings, droppedFolder);
   if (!job) return;
+  if (services_.settings.IfExists != 0 && ResultAlreadyThere(*job, services_.settings.tools())) {
+    LogSkipped(path);
+    return;
+  }
   if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
   AddQueuedLine(model(), FileNamePart(path), path);
   jobQueue_.Append(std::move(job));
   ShowJobCount();
   if (!dropping_) jobQueue_.HandOff();
+}
+
+void CMainDlg::LogSkipped(const std::string& path) {
+  ResultBlock block;
+  block.code = kSkippedResultExists;
+  block.name = FileNamePart(path).substr(0, kResultNameSize - 1);
+  AddQueuedLine(model(), FileNamePart(path), path);
+  AddResultLine(model(), ResultLine(block));
+  if (resultListener_) resultListener_(block.code);
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {

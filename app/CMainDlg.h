@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DropSources.h"
 #include "app/FolderBrowserPort.h"
 #include "app/JobQueue.h"
 #include "app/OptionsFile.h"
@@ -115,9 +116,10 @@ class CMainDlg : public CDialog {
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
 
-  // ScanFolder and BuildJob of the intake, on the members of the last exchange.
+  // ScanFolder and BuildJob of the intake, on the members of the last exchange. `droppedFolder`
+  // is the dropped folder a scanned file was found in (empty for a dropped file).
   void ScanFolder(const std::string& folder);
-  void BuildJob(const std::string& path);
+  void BuildJob(const std::string& path, const std::string& droppedFolder = {});
 
  protected:
   bool OnInitDialog() override;
@@ -132,6 +134,8 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  // A job not run since its result is there already (IfExists): its two lines at once.
+  void LogSkipped(const std::string& path);
 
   MainDlgPorts ports_;
   MainDlgServices services_;
@@ -146,6 +150,7 @@ class CMainDlg : public CDialog {
   std::function<void(int)> resultListener_;
   ResultPathClaims* resultClaims_ = nullptr;
   bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
+  DropSources dropSources_;
 };
 
 }  // namespace tavrix

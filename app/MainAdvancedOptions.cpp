@@ -12,6 +12,8 @@ AdvancedOptions MainAdvancedOptions::ReadAdvancedOptions() const {
   options.ShowHint = settings_.ShowHint;
   options.MINTRAY = settings_.MINTRAY;
   options.Workers = settings_.Workers;
+  options.KeepTree = settings_.KeepTree;
+  options.IfExists = settings_.IfExists;
   return options;
 }
 
@@ -24,6 +26,8 @@ void MainAdvancedOptions::WriteAdvancedOptions(const AdvancedOptions& options) {
   settings_.ShowHint = options.ShowHint;
   settings_.MINTRAY = options.MINTRAY;
   settings_.Workers = options.Workers;
+  settings_.KeepTree = options.KeepTree;
+  settings_.IfExists = options.IfExists;
 }
 
 }  // namespace tavrix

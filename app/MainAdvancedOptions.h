@@ -1,5 +1,5 @@
 #pragma once
-// What the main window lends the advanced options dialog: the seven settings it edits and the
+// What the main window lends the advanced options dialog: the settings it edits and the
 // rebuild of the option panel.
 #include "app/Settings.h"
 #include "panel/AdvancedOptions.h"

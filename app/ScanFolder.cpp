@@ -74,7 +74,8 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
 }
 
 void Scan(int folderFd, const std::string& folder, bool recurse,
-          const std::function<void(const std::string&)>& buildJob, std::set<FolderId>& visited) {
+          const std::function<void(const std::string&)>& buildJob, std::set<FolderId>& visited,
+          const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
   if (!names) return;
@@ -90,9 +91,9 @@ void Scan(int folderFd, const std::string& folder, bool recurse,
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) buildJob(path);
-    } else if (S_ISDIR(st.st_mode) && recurse) {
+    } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
-      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited);
+      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited, skipped);
     }
     // Pipes, devices and sockets are no sources.
   }
@@ -106,11 +107,18 @@ bool IsScanExtension(std::string_view extension) {
 }
 
 void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob) {
+                const std::function<void(const std::string&)>& buildJob,
+                const std::vector<std::string>& skippedFolders) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
   if (root.get() < 0) return;
+  std::set<FolderId> skipped;
+  for (const std::string& skippedFolder : skippedFolders) {
+    struct stat st;
+    if (!skippedFolder.empty() && stat(skippedFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      skipped.insert({st.st_dev, st.st_ino});
+  }
   std::set<FolderId> visited;
-  Scan(root.get(), folder, recurse, buildJob, visited);
+  Scan(root.get(), folder, recurse, buildJob, visited, skipped);
 }
 
 }  // namespace tavrix

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrix {
 
 // Extensions the folder scan takes, compared without regard to case.
-inline constexpr std::array<std::string_view, 20> kScanExtensions{
-    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",
-    "mp4", "m4a", "mpc", "ogg", "vob", "wav", "wma",  "ofr", "tta", "wv",
+inline constexpr std::array<std::string_view, 21> kScanExtensions{
+    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",  "mp4",
+    "m4a", "mpc", "ogg", "vob", "wav", "wma", "ofr",  "tta", "wv",  "opus",
 };
 
 bool IsScanExtension(std::string_view extension);
@@ -20,7 +21,9 @@ bool IsScanExtension(std::string_view extension);
 // is set (depth first), once however many links lead to it and however long its path; pipes and
 // devices are skipped. An accepted name that cannot be examined, or whose path is too long to be
 // opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
+// A sub-folder that is one of `skippedFolders` (the same folder, by any path) is not entered.
 void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob);
+                const std::function<void(const std::string&)>& buildJob,
+                const std::vector<std::string>& skippedFolders = {});
 
 }  // namespace tavrix

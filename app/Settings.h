@@ -100,7 +100,9 @@ class Settings : public PanelSettings {
   int PosX = 2;
   int PosY = 2;
   std::string Path = "./";
-  int Workers = 1;  // conversions at once; 0 is one per processor core
+  int Workers = 1;   // conversions at once; 0 is one per processor core
+  int KeepTree = 0;  // 1: a dropped folder's tree is rebuilt under the output folder
+  int IfExists = 0;  // 0 replace an existing result, 1 skip the job
 
   // Values that follow from the keys or from the registry.
   std::string mp4Extension = ".mp4";  // ".m4a" when MP4Ext is nonzero

@@ -110,6 +110,15 @@ constexpr SettingKey kReadOrder[] = {
     {"Path", SettingKind::Text, 0, "./", kPathTextSize, nullptr, &Settings::Path, "output folder"},
     {"Workers", SettingKind::Int, 1, "", 0, &Settings::Workers, nullptr,
      "files converted at once, 1 to 64 (0 one per processor core)"},
+    {"OPUS", SettingKind::Int, 8, "", 0, &Settings::OPUS, nullptr, "Opus bitrate index"},
+    {"OPUSTP", SettingKind::Int, 0, "", 0, &Settings::OPUSTP, nullptr,
+     "Opus bitrate mode index (0 VBR, 1 CBR, 2 ABR)"},
+    {"OPUSCH", SettingKind::Int, 0, "", 0, &Settings::OPUSCH, nullptr,
+     "Opus channels code (0 Auto, 1 Mono downmix, 2 Stereo)"},
+    {"KeepTree", SettingKind::Int, 0, "", 0, &Settings::KeepTree, nullptr,
+     "with an output folder: a dropped folder's tree is rebuilt under it"},
+    {"IfExists", SettingKind::Int, 0, "", 0, &Settings::IfExists, nullptr,
+     "when the result file is there already: 0 replace it, 1 skip the file"},
 };
 
 constexpr const char* kSaveOrder[] = {
@@ -122,7 +131,7 @@ constexpr const char* kSaveOrder[] = {
     "WALC",      "WAHE",       "WAHEH",    "WAMPG",    "WAOPT",    "ND2P",       "MP4DEC",    "ShowHint",
     "Rcs",       "TLCBR",      "TLVBR",    "TLPSY",    "TLVBRL",   "OFR",        "OFRSEEK",   "MP2CH",
     "MP2TP2",    "MP3CH",      "MP3TP2",   "MP4CH",    "MP4TP2",   "NDB1",       "NDB2",      "NDB3",
-    "NDB4",      "UseSrcPath", "Workers",
+    "NDB4",      "UseSrcPath", "Workers",  "OPUS",     "OPUSTP",   "OPUSCH",     "KeepTree",  "IfExists",
 };
 
 }  // namespace

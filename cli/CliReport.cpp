@@ -119,7 +119,7 @@ void CliReport::Finished(int code) {
   if (done_ > total_) total_ = done_;
   if (code == 0)
     ++counts_.converted;
-  else if (code == kUnsupportedType)
+  else if (code == kUnsupportedType || code == kSkippedResultExists)
     ++counts_.skipped;
   else
     ++counts_.failed;

@@ -15,7 +15,7 @@ namespace tavrix {
 struct CliCounts {
   int converted = 0;
   int failed = 0;
-  int skipped = 0;  // not a supported source, or dropped unrun at an interruption
+  int skipped = 0;  // not a supported source, its result there already, or dropped unrun at an interruption
 };
 
 // "3 converted, 1 failed, 0 skipped in 1:05".

@@ -13,6 +13,7 @@
 #include "cli/CliWake.h"
 #include "cli/MissingToolHint.h"
 #include "cli/NoJobReason.h"
+#include "engine/ResultCodes.h"
 #include "framework/MainDialogTemplate.h"
 #include "platform/Paths.h"
 #include "platform/ToolOutput.h"
@@ -94,7 +95,9 @@ Ending RunWindow(CMainDlg& window, const CliArguments& arguments, PostedWindowPo
     ending = Ending::Refused;
   } else {
     report.Queued(window.pendingJobCount());
-    if (window.pendingJobCount() == 0)
+    // A drop whose files were all skipped (their results are there) did make its lines.
+    const CliCounts early = report.counts();
+    if (window.pendingJobCount() == 0 && early.converted + early.failed + early.skipped == 0)
       for (const std::string& reason : NoJobReasons(drop, window.recurseFolders()))
         PrintLine(stderr, "tavrix-cli: " + reason);
     for (;;) {
@@ -166,7 +169,7 @@ int RunCli(const std::vector<std::string>& args) {
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
     window.SetResultListener([&anyFailed, &missingTools, &report](int code) {
-      anyFailed = anyFailed || code != 0;
+      anyFailed = anyFailed || (code != 0 && code != kSkippedResultExists);
       missingTools.Note(code);
       report.Finished(code);
     });

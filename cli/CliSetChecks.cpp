@@ -52,7 +52,7 @@ struct SetRule {
 };
 
 constexpr int kAac = 0, kMp4Format = 1, kApe = 2, kFlac = 3, kMp2 = 4, kMp3 = 5, kMpc = 6, kOfr = 7, kOgg = 8,
-              kWma = 11, kWv = 12;
+              kWma = 11, kWv = 12, kOpus = 13;
 constexpr int kFaac = 6, kItunes = 9, kNero = 10, kWinampLc = 14;
 
 using P = PanelSettings;
@@ -77,7 +77,9 @@ constexpr SetRule kRules[] = {
     {.key = "MP4DEC", .allowed = Allowed::List, .control = kIdMp4DecoderCombo, .shown = kAdvancedDialog},
     {.key = "qFAAC", .allowed = Allowed::Range, .low = kFaacQualityMin, .high = kFaacQualityMax},
     {.key = "AzidGain", .allowed = Allowed::Text, .length = kAzidGainMaxChars},
-    // MP3, MP2, OGG, MPC.
+    {.key = "KeepTree", .allowed = Allowed::Flag},
+    {.key = "IfExists", .allowed = Allowed::List, .control = kIdIfExistsCombo, .shown = kAdvancedDialog},
+    // MP3, MP2, OGG, MPC, Opus.
     {.key = "MP3TP2", .allowed = Allowed::List, .control = kIdModeCombo, .shown = kMp3},
     {.key = "MP3CH", .allowed = Allowed::List, .control = kIdChannelsCombo, .shown = kMp3},
     {.key = "LameQ", .allowed = Allowed::List, .control = kIdSecondaryCombo, .shown = kMp3},
@@ -100,6 +102,9 @@ constexpr SetRule kRules[] = {
     {.key = "OGG", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kOgg},
     {.key = "MPC", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kMpc},
     {.key = "MPCSV", .allowed = Allowed::List, .control = kIdSecondaryCombo, .shown = kMpc},
+    {.key = "OPUS", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kOpus},
+    {.key = "OPUSTP", .allowed = Allowed::List, .control = kIdModeCombo, .shown = kOpus},
+    {.key = "OPUSCH", .allowed = Allowed::List, .control = kIdChannelsCombo, .shown = kOpus},
     // Lossless.
     {.key = "APE", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kApe},
     {.key = "FLAC", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kFlac},

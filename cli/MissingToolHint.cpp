@@ -13,7 +13,7 @@ struct MissingTool {
   const char* package;  // what serves it on Debian (the adapters' substitutes); nullptr: nothing
 };
 
-constexpr std::array<MissingTool, 27> kMissingTools{{
+constexpr std::array<MissingTool, 29> kMissingTools{{
     {kReplayGainNotStarted, "wavegain", "libebur128-1 libsndfile1"},
     {kAacenc32NotStarted, "aacenc32", nullptr},
     {kLameNotStarted, "lame", "lame"},
@@ -41,6 +41,8 @@ constexpr std::array<MissingTool, 27> kMissingTools{{
     {kWm8eutilNotStarted, "WM8EUTIL", "ffmpeg"},
     {kWmcmdNotStarted, "cscript", "ffmpeg"},
     {kEncAacplusNotStarted, "enc_aacplus", "ffmpeg"},
+    {kOpusencNotStarted, "opusenc", "opus-tools"},
+    {kOpusdecNotStarted, "opusdec", "opus-tools"},
 }};
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/OutputFolder.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/TempName.h"
@@ -37,7 +38,7 @@ struct RouteRow {
 };
 
 // Tested from top to bottom; the first matching row decides.
-constexpr std::array<RouteRow, 16> kRoutes{{
+constexpr std::array<RouteRow, 17> kRoutes{{
     {{"mp3"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
     {{"aif"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
     {{"wav"}, RouteCondition::WavNeedsNoCopy, RouteAction::EncodeDirect, Decoder::Mp3},
@@ -54,6 +55,7 @@ constexpr std::array<RouteRow, 16> kRoutes{{
     {{"flac"}, RouteCondition::None, RouteAction::Decode, Decoder::Flac},
     {{"ofr"}, RouteCondition::None, RouteAction::Decode, Decoder::Ofr},
     {{"tta"}, RouteCondition::None, RouteAction::Decode, Decoder::Tta},
+    {{"opus"}, RouteCondition::None, RouteAction::Decode, Decoder::Opus},
 }};
 
 bool ConditionHolds(RouteCondition condition, const JobRecord& job) {
@@ -264,6 +266,8 @@ int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
 int CWrkThread::Route(JobRecord& job) {
   const RouteRow* row = FindRoute(job);
   if (row == nullptr) return kUnsupportedType;
+  // Every route writes beside targetBase, its temporary files first.
+  if (const int made = MakeOutputFolder(job.targetBase); made != kOk) return made;
   switch (row->action) {
     case RouteAction::Decode:
       return DecodeThenEncode(row->decoder, job);

@@ -22,6 +22,7 @@ enum class Decoder {
   Flac,
   Ofr,
   Tta,
+  Opus,
 };
 
 class ConversionSteps {

@@ -53,6 +53,7 @@ struct JobOptions {
   std::string wmaRateText;        // at most 15 characters; WMA jobs only
   std::string wmaSampleRateText;  // at most 31 characters; WMA jobs only
   int wmaCodec = 0;               // setting WMAPR; WMA jobs only
+  int opusBitrate = 0;            // number of the primary list; Opus jobs only
 
   bool operator==(const JobOptions&) const = default;
 };

@@ -17,6 +17,7 @@ enum OutputFormatId : int {
   kFormatOfr = 10,
   kFormatTta = 11,
   kFormatWma = 12,
+  kFormatOpus = 13,  // an addition of ours, after the original thirteen
 };
 
 enum BitrateMode : int { kModeNone = -1, kModeVbr = 0, kModeCbr = 1, kModeAbr = 2 };

@@ -11,7 +11,7 @@ struct ResultEntry {
   const char* text;
 };
 
-constexpr std::array<ResultEntry, 43> kResultTexts{{
+constexpr std::array<ResultEntry, 47> kResultTexts{{
     {kOk, "Ok"},
     {kUnsupportedType, "Данный тип файла не поддерживается."},
     {kReplayGainNotStarted, "Ошибка: Не запустился ReplayGain"},
@@ -53,6 +53,10 @@ constexpr std::array<ResultEntry, 43> kResultTexts{{
     {kResultReadOnly, "Ошибка: Файл с таким именем защищён от записи"},
     {kResultEmpty, "Ошибка: Получен пустой файл"},
     {kResultNotVerified, "Ошибка: Результат не прошёл проверку, исходник сохранён"},
+    {kOpusencNotStarted, "Ошибка: Не запустился opusenc"},
+    {kOpusdecNotStarted, "Ошибка: Не запустился opusdec"},
+    {kOutputFolderNotMade, "Ошибка: Не удалось создать каталог вывода"},
+    {kSkippedResultExists, "Пропущен: результат уже есть"},
     {kInterrupted, "Процесс прерван"},
     {kGeneralError, "Ошибка."},
 }};

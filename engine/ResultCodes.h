@@ -49,6 +49,10 @@ enum ResultCode : int {
   kResultReadOnly = 1003003,        // a file the user cannot write stands at the result path
   kResultEmpty = 1003004,           // the tool left a result of 0 bytes
   kResultNotVerified = 1003005,     // the result does not decode to the source's length
+  kOpusencNotStarted = 1003011,
+  kOpusdecNotStarted = 1003012,
+  kOutputFolderNotMade = 1003013,  // the output folder is missing and cannot be created
+  kSkippedResultExists = 1003014,  // IfExists=1: the result is there already, nothing was run
   kToolKilledAtShutdown = 1001,
   kInterrupted = -1073741510,
   kGeneralError = -1,

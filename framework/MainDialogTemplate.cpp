@@ -9,7 +9,7 @@ constexpr unsigned kCheckStyles = kStyleAutoCheck | kStyleTabStop;
 constexpr unsigned kListStyles = kStyleTabStop;
 
 constexpr const char* kFormatItems[] = {"AAC", "MP4", "APE", "FLAC", "MP2", "MP3", "MPC",
-                                        "OFR", "OGG", "TTA", "WAV",  "WMA", "WV"};
+                                        "OFR", "OGG", "TTA", "WAV",  "WMA", "WV",  "OPUS"};
 constexpr const char* kModeItems[] = {"VBR", "CBR", "ABR"};
 constexpr const char* kChannelItems[] = {"Auto", "Mono", "Stereo"};
 constexpr const char* kPassItems[] = {"1-pass", "2-pass"};
@@ -38,7 +38,8 @@ constexpr ControlTemplate kControls[] = {
     {kIdValueEdit, K::Edit, {109, 98, 66, 13}, "", {}, true, kStyleAutoHScroll | kStyleTabStop},
     {kIdValueSpin, K::UpDown, {195, 70, 11, 12}, "", {}, true, kSpinStyles},
     {kIdSecondaryCombo, K::DropDownList, {178, 98, 49, 209}, "", {}, true, kListStyles},
-    {kIdOutputFolderEdit, K::Edit, {3, 113, 172, 12}, "", {}, false, kStyleReadOnly | kStyleTabStop},
+    // Editable, so that a folder not made yet can be typed (the browser offers existing ones only).
+    {kIdOutputFolderEdit, K::Edit, {3, 113, 172, 12}, "", {}, false, kStyleAutoHScroll | kStyleTabStop},
     {kIdBrowseButton, K::Button, {178, 113, 49, 13}, "Обзор", {}, false, kStyleTabStop},
     {kIdUseSourceFolderCheck,
      K::CheckBox,

@@ -18,6 +18,8 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   dx.Check(kIdMinTrayCheck, values.MINTRAY);
   dx.Text(kIdWorkersEdit, values.Workers);
   dx.MinMaxInt(values.Workers, kWorkersMin, kMaxWorkers);
+  dx.Check(kIdKeepTreeCheck, values.KeepTree);
+  dx.CBIndex(kIdIfExistsCombo, values.IfExists);
 }
 
 bool OpenAdvancedDialog(AdvancedSettingsPort& settings, DialogModel& mainWindow, ModalDialogRunner& runner,

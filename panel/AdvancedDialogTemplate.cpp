@@ -7,6 +7,7 @@ namespace {
 
 constexpr const char* kMp4ExtItems[] = {"MP4", "M4A"};
 constexpr const char* kMp4DecoderItems[] = {"FAAD", "NEROAACDEC"};
+constexpr const char* kIfExistsItems[] = {"Заменять", "Пропускать"};
 
 constexpr unsigned kCheckStyles = kStyleAutoCheck | kStyleTabStop;
 constexpr unsigned kEditStyles = kStyleAutoHScroll | kStyleTabStop;
@@ -28,7 +29,16 @@ constexpr ControlTemplate kControls[] = {
     {kIdStatic, K::Static, {95, 88, 33, 8}, "Потоков", {}, false, kStyleNone},
     {kIdWorkersEdit, K::Edit, {129, 86, 24, 12}, "", {}, false, kEditStyles},
     {kIdMinTrayCheck, K::CheckBox, {7, 101, 80, 10}, "Свернуть в трей", {}, false, kCheckStyles},
-    {kIdOk, K::Button, {103, 101, 50, 14}, "OK", {}, false, kStyleDefaultButton | kStyleTabStop},
+    {kIdKeepTreeCheck,
+     K::CheckBox,
+     {7, 114, 146, 10},
+     "Сохранять структуру каталогов",
+     {},
+     false,
+     kCheckStyles},
+    {kIdStatic, K::Static, {7, 129, 85, 8}, "Если результат уже есть", {}, false, kStyleNone},
+    {kIdIfExistsCombo, K::DropDownList, {95, 127, 58, 40}, "", kIfExistsItems, false, kStyleTabStop},
+    {kIdOk, K::Button, {103, 144, 50, 14}, "OK", {}, false, kStyleDefaultButton | kStyleTabStop},
 };
 
 constexpr DialogTemplate kAdvancedDialog{
@@ -36,7 +46,7 @@ constexpr DialogTemplate kAdvancedDialog{
     "Доп. настройка",
     "MS Sans Serif",
     8,
-    {0, 0, 160, 122},
+    {0, 0, 160, 165},
     kDialogPopup | kDialogVisible | kDialogCaption | kDialogSystemMenu | kDialogModalFrame,
     kControls,
 };

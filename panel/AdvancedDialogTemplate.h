@@ -14,6 +14,8 @@ inline constexpr int kIdMinTrayCheck = 1028;     // "Свернуть в тре�
 inline constexpr int kIdAzidGainEdit = 1031;     // besweet gain (AzidGain)
 inline constexpr int kIdFaacQualityEdit = 1032;  // faac quality with a bitrate (qFAAC)
 inline constexpr int kIdWorkersEdit = 1033;      // "Потоков": files converted at once (Workers)
+inline constexpr int kIdKeepTreeCheck = 1035;  // "Сохранять структуру каталогов" (KeepTree)
+inline constexpr int kIdIfExistsCombo = 1036;  // "Заменять", "Пропускать" (IfExists)
 
 const DialogTemplate& AdvancedDialogTemplate();
 

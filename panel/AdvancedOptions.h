@@ -1,5 +1,5 @@
 #pragma once
-// The eight settings the advanced options dialog edits, named by their keys, and what the main
+// The settings the advanced options dialog edits, named by their keys, and what the main
 // window lends the dialog to read and store them (the panel does not know the settings file).
 #include <string>
 
@@ -22,6 +22,8 @@ struct AdvancedOptions {
   int ShowHint = 0;      // tooltips on
   int MINTRAY = 0;       // minimising hides the window in the tray
   int Workers = 1;       // files converted at once, 0 one per processor core
+  int KeepTree = 0;      // a dropped folder's tree is rebuilt under the output folder
+  int IfExists = -1;     // 0 an existing result is replaced, any other value the job is skipped
 
   bool operator==(const AdvancedOptions&) const = default;
 };
@@ -36,7 +38,7 @@ class AdvancedSettingsPort {
   virtual ~AdvancedSettingsPort() = default;
   // The settings as they are now.
   virtual AdvancedOptions ReadAdvancedOptions() const = 0;
-  // Stores the eight settings (AzidGain into its 6-byte store), mp4Extension as
+  // Stores the settings (AzidGain into its 6-byte store), mp4Extension as
   // Mp4ExtensionFor(MP4Ext), and the copies the worker reads.
   virtual void WriteAdvancedOptions(const AdvancedOptions& options) = 0;
   // Rebuilds the option panel of the selected format.

@@ -1,4 +1,4 @@
-// The panels of MP3, MP2, OGG and MPC.
+// The panels of MP3, MP2, OGG, MPC and Opus.
 #include <array>
 
 #include "framework/MainDialogTemplate.h"
@@ -33,6 +33,11 @@ constexpr const char* kOggQualities[] = {
 constexpr const char* kMpcQualities[] = {"0.00",    "1.00",   "telephone", "thumb", "radio", "standard",
                                          "extreme", "insane", "braindead", "9.00",  "10.00"};
 constexpr const char* kMpcStreamVersions[] = {"SV7", "SV8"};
+
+// opusenc takes 6 to 510 kbit/s.
+constexpr const char* kOpusBitrates[] = {"6",   "16",  "32",  "48",  "64",  "80",  "96",
+                                         "112", "128", "160", "192", "256", "320", "510"};
+constexpr const char* kChannelModes[] = {"Auto", "Mono", "Stereo"};
 
 // The MP3 primary list by the type index.
 struct Mp3PrimaryList {
@@ -83,6 +88,12 @@ void OptionPanel::BuildMpcPanel() {
   FillChoiceList(dialog_, kIdPrimaryCombo, kMpcQualities, settings_.MPC);
   // The tooltip of 1048 keeps what the previous format gave it.
   FillChoiceList(dialog_, kIdSecondaryCombo, kMpcStreamVersions, settings_.MPCSV);
+}
+
+void OptionPanel::BuildOpusPanel() {
+  FillChoiceList(dialog_, kIdChannelsCombo, kChannelModes, settings_.OPUSCH);
+  FillChoiceList(dialog_, kIdModeCombo, kModes, settings_.OPUSTP);
+  FillChoiceList(dialog_, kIdPrimaryCombo, kOpusBitrates, settings_.OPUS);
 }
 
 }  // namespace tavrix

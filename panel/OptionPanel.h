@@ -50,11 +50,11 @@ class OptionPanel {
   int CurrentFormat() const;
 
   // Shows, hides, enables and labels the controls for the selected format, then builds its
-  // panel. A format id outside 0..12 changes nothing.
+  // panel. A format id outside the format list changes nothing.
   void SwitchOutputPanel();
   // Runs the builder of the selected format again.
   void Rebuild();
-  // The builder of a format id; nullptr outside 0..12.
+  // The builder of a format id; nullptr outside the format list.
   static Builder BuilderFor(int formatId);
 
   void BuildMp3Panel();
@@ -69,6 +69,7 @@ class OptionPanel {
   void BuildWavPanel();
   void BuildAacPanel();
   void BuildWmaPanel();
+  void BuildOpusPanel();
 
   // SelectChannelMode for this panel: under the WMA codec WMSP9 a missing code is kept.
   void SelectChannelMode(int& code);

@@ -12,7 +12,7 @@ struct OutputFormatEntry {
 };
 
 // In the order of the list; the position is what the setting Type stores.
-inline constexpr std::array<OutputFormatEntry, 13> outputFormats{{
+inline constexpr std::array<OutputFormatEntry, 14> outputFormats{{
     {"AAC", kFormatAac},
     {"MP4", kFormatMp4},
     {"APE", kFormatApe},
@@ -26,6 +26,7 @@ inline constexpr std::array<OutputFormatEntry, 13> outputFormats{{
     {"WAV", kFormatWav},
     {"WMA", kFormatWma},
     {"WV", kFormatWv},
+    {"OPUS", kFormatOpus},
 }};
 
 // The format id of a list index; any index outside the list (-1 for none) maps to itself.

@@ -21,7 +21,7 @@ constexpr unsigned Formats(std::initializer_list<OutputFormatId> ids) {
 
 constexpr unsigned kAacMp4 = Formats({kFormatAac, kFormatMp4});
 constexpr unsigned kAllFormats = (1u << outputFormats.size()) - 1;
-constexpr unsigned kModeHandled = kAacMp4 | Formats({kFormatMp3, kFormatMp2, kFormatWma});
+constexpr unsigned kModeHandled = kAacMp4 | Formats({kFormatMp3, kFormatMp2, kFormatWma, kFormatOpus});
 
 // The longest text of the value box that is read.
 constexpr std::size_t kValueTextRead = 99;
@@ -154,6 +154,7 @@ constexpr ChangeRow kChangeRows[] = {
     {kIdModeCombo, kSel, Formats({kFormatMp3}), Read::Index, &S::MP3TP2, nullptr, nullptr, Then::Rebuild},
     {kIdModeCombo, kSel, Formats({kFormatMp2}), Read::Index, &S::MP2TP2, nullptr, nullptr, Then::Rebuild},
     {kIdModeCombo, kSel, Formats({kFormatWma}), Read::Text, nullptr, nullptr, &WmaMode, Then::Rebuild},
+    {kIdModeCombo, kSel, Formats({kFormatOpus}), Read::Index, &S::OPUSTP, nullptr, nullptr, Then::Stop},
     {kIdModeCombo, kSel, kAllFormats & ~kModeHandled, Read::Nothing, nullptr, nullptr, nullptr,
      Then::Rebuild},
     // 1006: channels
@@ -164,6 +165,8 @@ constexpr ChangeRow kChangeRows[] = {
      Then::Stop},
     {kIdChannelsCombo, kSel, Formats({kFormatWma}), Read::ChannelMode, nullptr, &WmaChannels, nullptr,
      Then::RebuildIfStored},
+    {kIdChannelsCombo, kSel, Formats({kFormatOpus}), Read::ChannelMode, &S::OPUSCH, nullptr, nullptr,
+     Then::Stop},
     // 1047: primary list
     {kIdPrimaryCombo, kSel, kAacMp4, Read::Index, nullptr, &AacPrimary, nullptr, Then::Stop},
     {kIdPrimaryCombo, kSel, Formats({kFormatMp3}), Read::Index, nullptr, &Mp3Primary, nullptr, Then::Stop},
@@ -175,6 +178,7 @@ constexpr ChangeRow kChangeRows[] = {
     {kIdPrimaryCombo, kSel, Formats({kFormatOfr}), Read::Index, &S::OFR, nullptr, nullptr, Then::Stop},
     {kIdPrimaryCombo, kSel, Formats({kFormatMp2}), Read::Index, &S::TLCBR, nullptr, nullptr, Then::Stop},
     {kIdPrimaryCombo, kSel, Formats({kFormatWma}), Read::Text, nullptr, nullptr, &WmaPrimary, Then::Stop},
+    {kIdPrimaryCombo, kSel, Formats({kFormatOpus}), Read::Index, &S::OPUS, nullptr, nullptr, Then::Stop},
     // 1048: secondary list
     {kIdSecondaryCombo, kSel, kAacMp4, Read::Index, nullptr, &AacSecondary, nullptr, Then::Stop},
     {kIdSecondaryCombo, kSel, Formats({kFormatMp3}), Read::Index, &S::LameQ, nullptr, nullptr, Then::Stop},

@@ -71,6 +71,10 @@ struct PanelSettings {
   int FLAC = 5;
   int OFR = 1;
   int OFRSEEK = 1;
+  // Opus
+  int OPUS = 8;    // bit-rate index: 128 kbit/s
+  int OPUSTP = 0;  // bit-rate mode index: VBR
+  int OPUSCH = 0;  // channels code (0 Auto, 1 Mono, 2 Stereo)
   // The priority list 1020 (also read by the worker through ToolSettings)
   int Priority = 1;
 

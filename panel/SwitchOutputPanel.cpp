@@ -33,7 +33,7 @@ constexpr unsigned kAll = kPanelPrimary | kAllButPrimary;
 constexpr const char* kCompressionTip = "Метод сжатия";
 
 // Indexed by OutputFormatId.
-constexpr std::array<PanelLayout, 13> kPanelLayouts{{
+constexpr std::array<PanelLayout, 14> kPanelLayouts{{
     {kFormatAac,
      {},
      {kIdEncoderCombo, "Профиль"},
@@ -147,6 +147,16 @@ constexpr std::array<PanelLayout, 13> kPanelLayouts{{
      false,
      "Голосовая оптимизация",
      &OptionPanel::BuildWmaPanel},
+    {kFormatOpus,
+     {{{kIdPrimaryCombo, "Битрейт (Kbps)"}}},
+     {},
+     kPanelPrimary,
+     kAllButPrimary,
+     true,
+     true,
+     true,
+     nullptr,
+     &OptionPanel::BuildOpusPanel},
 }};
 
 constexpr bool LayoutsInFormatOrder() {

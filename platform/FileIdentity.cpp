@@ -30,12 +30,30 @@ std::string LexicallyNormal(const std::string& path) {
   return normal.empty() ? std::string(1, kPathSeparator) : normal;
 }
 
+namespace {
+
+// The nearest existing folder of `normal` resolved through its links, with the names below it that
+// do not exist yet: an output folder still to be made names the same place before and after.
+std::string ResolvedAsFarAsItExists(const std::string& normal) {
+  std::string existing = normal;
+  std::string below;
+  while (existing.size() > 1) {
+    const std::size_t cut = existing.rfind(kPathSeparator);
+    below = below.empty() ? existing.substr(cut + 1) : PathAppend(existing.substr(cut + 1), below);
+    existing = cut == 0 ? std::string(1, kPathSeparator) : existing.substr(0, cut);
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(existing.c_str(), nullptr),
+                                                               &std::free);
+    if (resolved) return PathAppend(resolved.get(), below);
+  }
+  return normal;
+}
+
+}  // namespace
+
 FileIdentity IdentifyFile(const std::string& path) {
   FileIdentity identity;
   const std::string normal = LexicallyNormal(path);
-  const std::string folder = FolderPart(normal);
-  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr), &std::free);
-  identity.canonical = resolved ? PathAppend(resolved.get(), FileNamePart(normal)) : normal;
+  identity.canonical = ResolvedAsFarAsItExists(normal);
   struct stat st;
   if (stat(path.c_str(), &st) == 0) identity.inode = std::make_pair(st.st_dev, st.st_ino);
   return identity;

@@ -10,7 +10,7 @@
 namespace tavrix {
 
 struct FileIdentity {
-  std::string canonical;  // resolved folder + name; lexically normalised when the folder is missing
+  std::string canonical;  // resolved folder + name; a missing folder resolved as far as it exists
   std::optional<std::pair<dev_t, ino_t>> inode;  // the file's, when it exists
 };
 

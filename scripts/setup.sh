@@ -29,6 +29,7 @@ tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-de
 tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
 # The real tools the command lines run, and what the adapters hand their work to.
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
+tavrix_tool_packages+=(opus-tools)  # Opus results (opusenc) and sources (opusdec)
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
 tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter

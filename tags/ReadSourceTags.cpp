@@ -31,6 +31,7 @@ constexpr SourceTagRow kSourceTagRows[] = {
     {"mpc", SourceTagReader::TagCopy},
     {"ofr", SourceTagReader::TagCopy},
     {"ogg", SourceTagReader::TagCopy},
+    {"opus", SourceTagReader::TagCopy},
     {"wv", SourceTagReader::TagCopy},
     {"tta", SourceTagReader::TagCopyNoCheck},
     {"mp3", SourceTagReader::Id3v2},

@@ -57,6 +57,7 @@ constexpr ResultTagRow kResultTagRows[] = {
     {"mp3", kCopyToResult},
     {"mpc", kCopyToResult},
     {"ogg", kCopyToResult},
+    {"opus", kCopyToResult},
     {"wv", kCopyToResult},
     {"ofr", "tag.exe --force ID3v1 --fromfile tagbuf.mpc \"%s\""},
     {"tta", "tag.exe --fromfile tagbuf.mpc --nocheck \"%s\""},

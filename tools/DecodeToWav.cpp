@@ -58,6 +58,8 @@ constexpr DecoderStep kOfrStep{kOfrDecodeTemplate, false, kOfrNotStarted, Source
 constexpr DecoderStep kTtaStep{kTtaDecodeTemplate, false, kTtaencNotStarted, SourceSize,
                                ExitRule::OutputCheckOnly};
 
+constexpr DecoderStep kOpusStep{kOpusdecTemplate, false, kOpusdecNotStarted, SourceSize, ExitRule::ExitCode};
+
 constexpr std::uint32_t kDtsMinimum = 100;
 constexpr const char* kOggCopySuffix = ".tmp.ogg";
 
@@ -119,6 +121,9 @@ int DecodeOfr(JobRecord& job, StepContext& ctx) {
 }
 int DecodeTta(JobRecord& job, StepContext& ctx) {
   return RunDecoder(kTtaStep, job, ctx);
+}
+int DecodeOpus(JobRecord& job, StepContext& ctx) {
+  return RunDecoder(kOpusStep, job, ctx);
 }
 
 // oggdec is given a copy of the source beside the results and writes its WAV beside that copy

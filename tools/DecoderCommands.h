@@ -22,6 +22,8 @@ inline constexpr DecoderTemplate kFlacDecodeTemplate{"flac.exe -d -f ", " -o ", 
 inline constexpr DecoderTemplate kNeroAacDecTemplate{"neroaacdec.exe  -if ", " -of ", ""};  // two blanks
 inline constexpr DecoderTemplate kOfrDecodeTemplate{"ofr.exe --overwrite --decode ", " --output ", ""};
 inline constexpr DecoderTemplate kTtaDecodeTemplate{"ttaenc.exe -d ", " -o ", ""};
+// A WAV header even where the temporary name would not end in ".wav".
+inline constexpr DecoderTemplate kOpusdecTemplate{"opusdec --force-wav ", " ", ""};
 
 std::string BuildDecoderCommand(const DecoderTemplate& decoder, const std::string& src,
                                 const std::string& tmp);

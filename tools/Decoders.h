@@ -18,7 +18,8 @@ int DecodeWma(JobRecord& job, StepContext& ctx);      // raw samples behind a he
 int DecodeApe(JobRecord& job, StepContext& ctx);
 int DecodeWavPack(JobRecord& job, StepContext& ctx);
 int DecodeFlac(JobRecord& job, StepContext& ctx);
-int DecodeOfr(JobRecord& job, StepContext& ctx);  // judged by the output check alone
-int DecodeTta(JobRecord& job, StepContext& ctx);  // judged by the output check alone
+int DecodeOfr(JobRecord& job, StepContext& ctx);   // judged by the output check alone
+int DecodeTta(JobRecord& job, StepContext& ctx);   // judged by the output check alone
+int DecodeOpus(JobRecord& job, StepContext& ctx);  // opusdec, at 48 kHz
 
 }  // namespace tavrix

@@ -40,6 +40,7 @@ constexpr EncoderFormat kEncoderFormats[] = {
     {kFormatMp2, ".mp2", kTwolameNotStarted, BuildTwolameCommand},
     {kFormatOfr, ".ofr", kOfrNotStarted, BuildOfrCommand},
     {kFormatTta, ".tta", kTtaencNotStarted, BuildTtaencCommand},
+    {kFormatOpus, ".opus", kOpusencNotStarted, BuildOpusencCommand},
 };
 
 constexpr int kFirstExitOneEncoder = 6;  // AAC encoders from here on also end with 1 on success

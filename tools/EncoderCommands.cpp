@@ -21,6 +21,11 @@ constexpr LameRateOption kLameRateOptions[] = {
     {kModeAbr, "--abr ", Mp3BitrateFor},
 };
 
+// opusenc's rate mode option by bitrateMode (VBR, CBR, ABR) and its downmix by channelMode
+// (Auto, Mono, Stereo); a code outside them adds nothing.
+constexpr std::array<const char*, 3> kOpusRateModes{" --vbr", " --hard-cbr", " --cvbr"};
+constexpr std::array<const char*, 3> kOpusDownmixes{"", " --downmix-mono", " --downmix-stereo"};
+
 // Indexed by whether mpcEncoder is nonzero: SV7 or SV8.
 constexpr const char* kMpcPrograms[] = {"mppenc.exe ", "mpcenc.exe "};
 
@@ -96,6 +101,12 @@ std::string BuildOfrCommand(const JobRecord& job, const std::string& target) {
 
 std::string BuildTtaencCommand(const JobRecord& job, const std::string& target) {
   return "ttaenc.exe -e " + Quoted(job.sourcePath) + " -o " + Quoted(target);
+}
+
+std::string BuildOpusencCommand(const JobRecord& job, const std::string& target) {
+  return std::string("opusenc --bitrate ") + std::to_string(job.opusBitrate) +
+         NameAt(kOpusRateModes, job.bitrateMode) + NameAt(kOpusDownmixes, job.channelMode) + " " +
+         Quoted(job.sourcePath) + " " + Quoted(target);
 }
 
 }  // namespace tavrix

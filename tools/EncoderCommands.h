@@ -30,5 +30,8 @@ std::string BuildFlacCommand(const JobRecord& job, const std::string& target);
 std::string BuildTwolameCommand(const JobRecord& job, const std::string& target);
 std::string BuildOfrCommand(const JobRecord& job, const std::string& target);
 std::string BuildTtaencCommand(const JobRecord& job, const std::string& target);
+// opusenc: the bit rate, the rate mode (VBR, CBR, ABR as --vbr, --hard-cbr, --cvbr) and a
+// downmix for Mono or Stereo.
+std::string BuildOpusencCommand(const JobRecord& job, const std::string& target);
 
 }  // namespace tavrix

@@ -20,7 +20,7 @@ constexpr DecoderEntry kDecoders[] = {
     {Decoder::Ogg, DecodeOgg},         {Decoder::Mpc, DecodeMpc},         {Decoder::BeSweet, DecodeBeSweet},
     {Decoder::Dts, DecodeDts},         {Decoder::Wma, DecodeWma},         {Decoder::Ape, DecodeApe},
     {Decoder::WavPack, DecodeWavPack}, {Decoder::Flac, DecodeFlac},       {Decoder::Ofr, DecodeOfr},
-    {Decoder::Tta, DecodeTta},
+    {Decoder::Tta, DecodeTta},         {Decoder::Opus, DecodeOpus},
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr ResultDecoder kResultDecoders[] = {
     {"ape", DecodeApe, 0.0},      {"tta", DecodeTta, 0.0},      {"ofr", DecodeOfr, 0.0},
     {"mp3", DecodeMp3, 0.1},      {"mp2", DecodeBeSweet, 0.1},  {"ogg", DecodeOgg, 0.05},
     {"mpc", DecodeMpc, 0.1},      {"aac", DecodeAacFaad, 0.15}, {"m4a", DecodeAacFaad, 0.15},
-    {"mp4", DecodeAacFaad, 0.15}, {"wma", DecodeWma, 0.2},
+    {"mp4", DecodeAacFaad, 0.15}, {"wma", DecodeWma, 0.2},      {"opus", DecodeOpus, 0.05},
 };
 constexpr double kRounding = 0.002;
 constexpr const char* kVerifySuffix = ".verify";

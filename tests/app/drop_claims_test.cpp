@@ -1,6 +1,8 @@
 // A drop claims every job's result path in drop order, before its first job is handed over.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/ResultCodes.h"
 #include "engine/ResultPathClaims.h"
 #include "tests/app/MainWindowFixture.h"
@@ -38,6 +40,45 @@ TEST_F(DropClaimsTest, WithoutClaimsJobsCarryNone) {
   ASSERT_TRUE(window->OnDropFiles({File("a.wav")}));
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0]->claimId, 0u);
+}
+
+// IfExists=1: a file whose result is there already (a regular file of at least one byte) gets its
+// two log lines at once, reaches no worker and is not counted as pending; the others go on.
+TEST_F(DropClaimsTest, AFileWhoseResultIsThereIsSkippedWithoutReachingTheWorker) {
+  Start("Type=3\nUseSrcPath=1\nIfExists=1\n");
+  window->UseResultClaims(claims);
+  const std::string done = File("done.wav");
+  test::WriteFile(dir / "done.flac", "made before");
+  const std::string empty = File("empty.wav");
+  test::WriteFile(dir / "empty.flac", "");
+  const std::string fresh = File("fresh.wav");
+  const std::string notes = File("notes.txt");
+  test::WriteFile(dir / "notes.flac", "not a result of a text file");
+  ASSERT_TRUE(window->OnDropFiles({done, empty, fresh, notes}));
+
+  EXPECT_EQ(Log(), (std::vector<std::string>{"done.wav", "done.wav [Пропущен: результат уже есть]",
+                                             "empty.wav", "fresh.wav", "notes.txt"}));
+  EXPECT_EQ(window->pendingJobCount(), 3);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0]->sourcePath, empty);
+  EXPECT_EQ(test::ReadFile(dir / "done.flac"), "made before");
+}
+
+// One file, one job: the same file dropped twice, or with its folder, or through a link, is queued
+// once; two names of one file (hard links) are two files.
+TEST_F(DropClaimsTest, AFileReachedTwiceInOneDropIsQueuedOnce) {
+  Start("Type=3\nUseSrcPath=1\n");
+  window->UseResultClaims(claims);
+  const std::string a = File("a.wav");
+  std::filesystem::create_directory_symlink(dir.path(), dir / "link");
+  ASSERT_TRUE(window->OnDropFiles({a, dir.path(), a, dir / "link/a.wav", dir / "link"}));
+  EXPECT_EQ(Log(), std::vector<std::string>{"a.wav"});
+  EXPECT_EQ(window->pendingJobCount(), 1);
+
+  // The next drop is a drop of its own.
+  std::filesystem::create_hard_link(a, dir / "b.wav");
+  ASSERT_TRUE(window->OnDropFiles({a, dir / "b.wav"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"a.wav", "a.wav", "b.wav"}));
 }
 
 }  // namespace

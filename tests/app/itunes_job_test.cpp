@@ -101,7 +101,9 @@ TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens
   setenv("USERPROFILE", dir_.path().c_str(), 1);
   SystemAutomationServer server;
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Требуется iTunes не младше 6-й версии]");
-  EXPECT_EQ(test::ListFolder(dir_.path()), std::vector<std::string>{"Song.wav"});
+  // The output folder was made for the job; nothing was written into it.
+  EXPECT_EQ(test::ListFolder(dir_.path()), (std::vector<std::string>{"Song.wav", "out"}));
+  EXPECT_TRUE(test::ListFolder(dir_ / "out").empty());
   EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF source");
   EXPECT_EQ(sleeper_.sleeps, 0);
   unsetenv("USERPROFILE");

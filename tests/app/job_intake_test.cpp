@@ -41,6 +41,41 @@ TEST(JobPathsTest, NameExtensionStemAndTargetBase) {
   }
 }
 
+// With a kept tree a file found in a dropped folder goes under the output folder, below the dropped
+// folder's own name, at its place relative to it; next to its source nothing changes.
+TEST(JobPathsTest, AKeptTreeIsRebuiltUnderTheOutputFolder) {
+  struct TreeCase {
+    const char* source;
+    bool useSourceFolder;
+    const char* outputFolder;
+    const char* droppedFolder;
+    const char* targetBase;
+  };
+  const TreeCase cases[] = {
+      {"/music/lib/Artist/Album/t1.flac", false, "/out", "/music/lib", "/out/lib/Artist/Album/t1"},
+      {"/music/lib/Artist/Album/t1.flac", false, "/out/", "/music/lib/", "/out/lib/Artist/Album/t1"},
+      {"/music/lib/t2.flac", false, "/out", "/music/lib", "/out/lib/t2"},
+      {"/music/lib/Artist/t3.flac", false, "./", "/music/lib", "./lib/Artist/t3"},
+      {"/music/lib/Artist/t3.flac", true, "/out", "/music/lib", "/music/lib/Artist/t3"},
+      {"/music/lib/Artist/t3.flac", false, "/out", "", "/out/t3"},  // a dropped file
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " from " + c.droppedFolder);
+    EXPECT_EQ(MakeJobPaths(c.source, c.useSourceFolder, c.outputFolder, c.droppedFolder).targetBase,
+              c.targetBase);
+  }
+}
+
+// The name a dropped folder's tree goes under: its last name, "." and ".." resolved, none for the
+// root.
+TEST(JobPathsTest, ADroppedFolderIsNamedByItsLastName) {
+  EXPECT_EQ(DroppedFolderName("/music/lib"), "lib");
+  EXPECT_EQ(DroppedFolderName("/music/lib//"), "lib");
+  EXPECT_EQ(DroppedFolderName("/"), "");
+  EXPECT_EQ(DroppedFolderName("/usr/."), "usr");
+  EXPECT_EQ(DroppedFolderName("/usr/lib/.."), "usr");
+}
+
 std::unique_ptr<JobRecord> Job(const std::string& path) {
   auto job = std::make_unique<JobRecord>();
   job->sourcePath = path;

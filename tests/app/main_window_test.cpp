@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, StoredValuesGoIntoTheControls) {
 }
 
 TEST_F(MainWindowTest, StoredTypeOutsideTheListLeavesNoSelectionAndNoPanel) {
-  for (const char* type : {"13", "-1", "100"}) {
+  for (const char* type : {"14", "-1", "100"}) {
     SCOPED_TRACE(type);
     Start(std::string("Type=") + type + "\n");
     DialogModel& d = dialog();
@@ -308,6 +308,31 @@ TEST_F(MainWindowTest, SystemCommandsOpenTheAboutAndAdvancedDialogs) {
   EXPECT_FALSE(dialog().ToolTipActive());
 
   EXPECT_FALSE(window->OnSysCommand(0xF100));  // left to the default path
+}
+
+// KeepTree and IfExists from the advanced dialog take effect for the next drop and are saved.
+TEST_F(MainWindowTest, TheLibraryChoicesOfTheAdvancedDialogReachTheNextDropAndTheFile) {
+  Start("Type=3\nUseSrcPath=0\nRcs=1\nPath=" + (dir / "out") + "\n");
+  dialogs.script = [](CDialog& d) {
+    d.model().UserClick(kIdKeepTreeCheck);
+    d.model().UserSelect(kIdIfExistsCombo, 1);
+    d.model().UserCommand(kIdOk);
+  };
+  ASSERT_TRUE(window->OnSysCommand(784));
+  EXPECT_EQ(settings.KeepTree, 1);
+  EXPECT_EQ(settings.IfExists, 1);
+  std::filesystem::create_directories(dir / "lib/cd");
+  std::filesystem::create_directories(dir / "out/lib/cd");
+  test::WriteFile(dir / "lib/cd/a.wav", "x");
+  test::WriteFile(dir / "out/lib/cd/b.flac", "made before");
+  test::WriteFile(dir / "lib/cd/b.wav", "x");
+  ASSERT_TRUE(window->OnDropFiles({dir / "lib"}));
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0]->targetBase, dir / "out/lib/cd/a");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"a.wav", "b.wav", "b.wav [Пропущен: результат уже есть]"}));
+  window->OnDestroy();
+  const std::string file = test::ReadFile(dir / "tavrix.ini");
+  EXPECT_NE(file.find("KeepTree=1\nIfExists=1\n"), std::string::npos) << file;
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheWindowOnlyWithMinTray) {

@@ -58,7 +58,7 @@ TEST(Settings, EveryKeyIsReadAndWrittenExactlyOnce) {
   std::multiset<std::string> read, written;
   for (const SettingKey& k : SettingsReadOrder()) read.insert(k.key);
   for (const char* name : SettingsSaveOrder()) written.insert(name);
-  EXPECT_EQ(read.size(), 75u);
+  EXPECT_EQ(read.size(), 80u);
   EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
   EXPECT_EQ(read, written);
   for (const SettingKey& k : SettingsReadOrder()) {
@@ -116,7 +116,8 @@ TEST(Settings, SaveWritesTheKeysInTheirOrder) {
       "ND2P=0",        "MP4DEC=0",       "ShowHint=1",   "Rcs=0",        "TLCBR=10",       "TLVBR=5",
       "TLPSY=4",       "TLVBRL=0",       "OFR=1",        "OFRSEEK=1",    "MP2CH=0",        "MP2TP2=1",
       "MP3CH=0",       "MP3TP2=0",       "MP4CH=0",      "MP4TP2=0",     "NDB1=128",       "NDB2=128",
-      "NDB3=64",       "NDB4=32",        "UseSrcPath=1", "Workers=1",
+      "NDB3=64",       "NDB4=32",        "UseSrcPath=1", "Workers=1",    "OPUS=8",         "OPUSTP=0",
+      "OPUSCH=0",      "KeepTree=0",     "IfExists=0",
   };
   EXPECT_EQ(Lines(test::ReadFile(dir / "tavrix.ini")), expected);
 }

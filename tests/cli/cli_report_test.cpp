@@ -42,15 +42,15 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
   };
   const Case cases[] = {
       {{"Type=99"},
-       "Type=99 refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
-       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+       "Type=99 refused: Type takes 0 to 13 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
+       "9 TTA, 10 WAV, 11 WMA, 12 WV, 13 OPUS)"},
       {{"Type=abc"},
-       "Type=abc refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 "
+       "Type=abc refused: Type takes 0 to 13 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 "
        "OGG, "
-       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+       "9 TTA, 10 WAV, 11 WMA, 12 WV, 13 OPUS)"},
       {{"Type=-1"},
-       "Type=-1 refused: Type takes 0 to 12 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
-       "9 TTA, 10 WAV, 11 WMA, 12 WV)"},
+       "Type=-1 refused: Type takes 0 to 13 (0 AAC, 1 MP4, 2 APE, 3 FLAC, 4 MP2, 5 MP3, 6 MPC, 7 OFR, 8 OGG, "
+       "9 TTA, 10 WAV, 11 WMA, 12 WV, 13 OPUS)"},
       {{"Priority=7"}, "Priority=7 refused: Priority takes 0 to 2 (0 Низкая, 1 Средняя, 2 Высокая)"},
       {{"Gain=13"}, "Gain=13 refused: Gain takes a whole number from -12 to 12"},
       {{"Gain=-12"}, ""},
@@ -70,6 +70,15 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       {{"MP4CH=0", "iTunesVBR=18"}, ""},
       {{"PosX=-100", "TLVBR=77"}, ""},
       {{"Channels=2"}, nullptr},  // FLAC offers only "Auto"
+      {{"OPUS=14"},
+       "OPUS=14 refused: OPUS takes 0 to 13 (0 6, 1 16, 2 32, 3 48, 4 64, 5 80, 6 96, 7 112, 8 128, 9 160, "
+       "10 192, "
+       "11 256, 12 320, 13 510)"},
+      {{"OPUSTP=3"}, "OPUSTP=3 refused: OPUSTP takes 0 to 2 (0 VBR, 1 CBR, 2 ABR)"},
+      {{"OPUSCH=-1"}, "OPUSCH=-1 refused: OPUSCH takes 0 to 2 (0 Auto, 1 Mono, 2 Stereo)"},
+      {{"KeepTree=2"}, "KeepTree=2 refused: KeepTree takes 0 or 1"},
+      {{"IfExists=2"}, "IfExists=2 refused: IfExists takes 0 to 1 (0 Заменять, 1 Пропускать)"},
+      {{"IfExists=1", "KeepTree=1", "OPUS=13", "OPUSTP=2", "OPUSCH=1"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.sets));
@@ -100,12 +109,21 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
 TEST_F(CliReportTest, HelpShowsTheFormatIndexesAndTheChoicesOfEachListKey) {
   const test::CliResult r = RunTavrixCli(dir.path(), {"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("0 AAC 1 MP4 2 APE 3 FLAC 4 MP2 5 MP3 6 MPC 7 OFR 8 OGG 9 TTA 10 WAV 11 WMA 12 WV\n"),
+  EXPECT_NE(r.out.find(
+                "0 AAC 1 MP4 2 APE 3 FLAC 4 MP2 5 MP3 6 MPC 7 OFR 8 OGG 9 TTA 10 WAV 11 WMA 12 WV 13 OPUS\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("  Priority     0 to 2 (0 Низкая, 1 Средняя, 2 Высокая)\n"), std::string::npos);
   EXPECT_NE(r.out.find("  APE          0 to 4 (0 fast, 1 normal, 2 high, 3 extra high, 4 insane)\n"),
             std::string::npos);
+  EXPECT_NE(
+      r.out.find("  OPUS         0 to 13 (0 6, 1 16, 2 32, 3 48, 4 64, 5 80, 6 96, 7 112, 8 128, 9 160, "
+                 "10 192, 11 256, 12 320, 13 510)\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  OPUSTP       0 to 2 (0 VBR, 1 CBR, 2 ABR)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  IfExists     0 to 1 (0 Заменять, 1 Пропускать)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  KeepTree "), std::string::npos);
   EXPECT_NE(r.out.find("  --verbose "), std::string::npos);
 }
 

@@ -28,10 +28,14 @@ TEST(MissingToolText, NamesTheToolAndItsPackage) {
       {kWvunpackNotStarted, "tavrix-cli: wvunpack could not be started; install the Debian package wavpack"},
       {kOfrNotStarted, "tavrix-cli: ofr could not be started; Debian has no package for it"},
       {kItunesNotStarted, "tavrix-cli: iTunes could not be started; Debian has no package for it"},
+      {kOpusencNotStarted, "tavrix-cli: opusenc could not be started; install the Debian package opus-tools"},
+      {kOpusdecNotStarted, "tavrix-cli: opusdec could not be started; install the Debian package opus-tools"},
       // Not a start failure: no hint.
       {kOk, ""},
       {kDecodeError, ""},
       {kNoResultFile, ""},
+      {kOutputFolderNotMade, ""},
+      {kSkippedResultExists, ""},
       {kInterrupted, ""},
       {3, ""},
   };

@@ -81,11 +81,11 @@ class FormatMatrix : public ::testing::Test {
     EXPECT_EQ(ListFolder(dir_ / "in dir"), before);
   }
 
-  void ExpectTone(const std::string& path, int channels) {
+  void ExpectTone(const std::string& path, int channels, int rate = kRate) {
     const std::optional<ProbedAudio> audio = ProbeAudio(path);
     ASSERT_TRUE(audio) << path << " cannot be decoded";
     EXPECT_EQ(audio->channels, channels) << path;
-    EXPECT_EQ(audio->sampleRate, kRate) << path;
+    EXPECT_EQ(audio->sampleRate, rate) << path;
     EXPECT_NEAR(audio->seconds, kSeconds, kLengthTolerance) << path;
     EXPECT_GT(audio->peak, kAudiblePeak) << path;
   }
@@ -105,9 +105,12 @@ struct OutputRow {
   Strings tools;       // real Debian tools the job needs
   bool also24 = true;  // run with the 24-bit tone as well
   bool movesSource = false;
+  int rate = kRate;  // of the result: Opus is always 48 kHz
 };
 
 const Strings kFfmpeg{"ffmpeg"};
+const Strings kOpusenc{"opusenc"};
+constexpr int kOpusRate = 48000;
 
 const std::vector<OutputRow>& OutputRows() {
   static const std::vector<OutputRow> rows = {
@@ -144,6 +147,9 @@ const std::vector<OutputRow>& OutputRows() {
       {"WvHigh", {"Type=12"}, ".wv", 2, {"wavpack"}, {"wavpack"}},
       {"WvFast", {"Type=12", "WV=0"}, ".wv", 2, {"wavpack"}, {"wavpack"}, false},
       {"WvVeryHigh", {"Type=12", "WV=2"}, ".wv", 2, {"wavpack"}, {"wavpack"}, false},
+      {"Opus", {"Type=13"}, ".opus", 2, {}, kOpusenc, true, false, kOpusRate},
+      {"OpusCbrMono", {"Type=13", "OPUSTP=1", "OPUSCH=1"}, ".opus", 1, {}, kOpusenc, false, false, kOpusRate},
+      {"OpusAbr", {"Type=13", "OPUSTP=2", "OPUSCH=2"}, ".opus", 2, {}, kOpusenc, false, false, kOpusRate},
   };
   return rows;
 }
@@ -170,7 +176,7 @@ TEST_P(WavToFormat, ResultPlaysAsAsked) {
   const std::string source = dir_ / "in dir/Tone 1.wav";
   WriteFile(source, ToneWav(GetParam().bits));
   Convert(source, row.sets, std::string("Tone 1") + row.ext, row.movesSource);
-  ExpectTone(dir_ / (std::string("out dir/Tone 1") + row.ext), row.channels);
+  ExpectTone(dir_ / (std::string("out dir/Tone 1") + row.ext), row.channels, row.rate);
 }
 
 std::vector<OutputCase> OutputCases() {
@@ -200,6 +206,7 @@ struct SourceRow {
   Strings adapters;   // one of these must be built (empty: none needed)
   Strings tools;      // real Debian tools decoding it
   Strings sets;       // further settings
+  int rate = kRate;   // of the FLAC made from it: an Opus stream decodes at 48 kHz
 };
 
 // OFR is routed too, but no free decoder exists: its failure is checked below.
@@ -231,6 +238,7 @@ const std::vector<SourceRow>& SourceRows() {
       {"Wv", "wv", Maker::Wavpack, {}, {"wvunpack"}, {"wavpack"}, {}},
       {"Flac", "flac", Maker::Ffmpeg, {"-c:a", "flac"}, {}, {}, {}},
       {"Tta", "tta", Maker::Ffmpeg, {"-c:a", "tta"}, {"ttaenc"}, kFfmpeg, {}},
+      {"Opus", "opus", Maker::Ffmpeg, {"-c:a", "libopus", "-b:a", "96k"}, {}, {"opusdec"}, {}, kOpusRate},
   };
   return rows;
 }
@@ -287,7 +295,7 @@ TEST_P(SourceToFlac, IsRead) {
   Strings sets{"Type=3"};
   sets.insert(sets.end(), row.sets.begin(), row.sets.end());
   Convert(source, sets, "Tone 1.flac");
-  ExpectTone(dir_ / "out dir/Tone 1.flac", 2);
+  ExpectTone(dir_ / "out dir/Tone 1.flac", 2, row.rate);
 }
 
 std::vector<const SourceRow*> SourceCases() {

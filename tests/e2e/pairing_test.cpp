@@ -59,6 +59,7 @@ const std::vector<SourceRow>& SourceRows() {
       {"m4a", "m4a", Maker::Ffmpeg, {"-c:a", "aac", "-b:a", "128k"}, 2, 44100, 2, {"faad"}},
       {"wma", "wma", Maker::Ffmpeg, {"-c:a", "wmav2", "-b:a", "128k"}, 2, 44100, 2, {"ffmpeg"}},
       {"ac3", "ac3", Maker::Ffmpeg, {"-c:a", "ac3"}, 6, 48000, 2, {"ffmpeg"}},
+      {"opus", "opus", Maker::Ffmpeg, {"-c:a", "libopus", "-b:a", "96k"}, 2, 48000, 2, {"opusdec"}},
   };
   return rows;
 }
@@ -117,6 +118,8 @@ const std::vector<OutputRow>& OutputRows() {
        .fixedChannels = 2,
        .fixedRate = 44100},
       {.name = "Wv", .sets = {"Type=12"}, .ext = ".wv", .tools = {"wavpack"}},
+      // Opus plays at 48 kHz whatever rate it was made from.
+      {.name = "Opus", .sets = {"Type=13"}, .ext = ".opus", .tools = {"opusenc"}, .fixedRate = 48000},
   };
   return rows;
 }

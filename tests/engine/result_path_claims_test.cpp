@@ -40,12 +40,16 @@ TEST_F(ResultPathClaimsTest, TheFirstJobQueuedKeepsAResultPathAndLaterOnesFail) 
       {"same string", "out/a.mp3", "out/a.mp3"},
       {"dot and double separators", "out/a.mp3", "out/./x/..//a.mp3"},
       {"through a linked folder", "out/a.mp3", "outlink/a.mp3"},
+      // A kept tree's folders are made only when their first job runs.
+      {"below folders still to be made", "outlink/lib/cd/a.mp3", "out/lib/cd/a.mp3"},
   };
   std::filesystem::create_directory_symlink(dir / "out", dir / "outlink");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResultPathClaims run;
     const auto first = run.Claim(dir / "x/a.flac", dir / c.firstResult);
+    // The first job's folders may be made before the second is queued (a later drop).
+    if (std::string(c.name).starts_with("below")) std::filesystem::create_directories(dir / "out/lib/cd");
     const auto second = run.Claim(dir / "y/a.flac", dir / c.secondResult);
     EXPECT_EQ(run.CheckBeforeRun(first), kOk);
     EXPECT_EQ(run.CheckBeforeRun(second), kResultNameTaken);

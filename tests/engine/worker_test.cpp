@@ -221,7 +221,8 @@ TEST_F(WorkerTest, WavForOggOrReplayGainIsEncodedFromATemporaryCopy) {
 
 TEST_F(WorkerTest, FailedWavCopyIsACopyErrorAndRunsNoEncoder) {
   auto job = Job("w.wav", "wav", 5);
-  job->targetBase = dir / "missing-folder/w";
+  // A folder that is there but takes no new file, even from root.
+  job->targetBase = "/proc/w";
   worker.RunJob(std::move(job));
   EXPECT_EQ(steps.calls.size(), 1u);
   EXPECT_EQ(window.Events()[1], "result:w.wav:" + std::to_string(kCopyError));

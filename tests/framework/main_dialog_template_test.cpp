@@ -31,7 +31,7 @@ TEST(MainDialogTemplate, InitialLists) {
   DialogModel model(MainDialogTemplate());
   EXPECT_EQ(Items(model, kIdFormatCombo),
             (std::vector<std::string>{"AAC", "MP4", "APE", "FLAC", "MP2", "MP3", "MPC", "OFR", "OGG", "TTA",
-                                      "WAV", "WMA", "WV"}));
+                                      "WAV", "WMA", "WV", "OPUS"}));
   EXPECT_EQ(Items(model, kIdModeCombo), (std::vector<std::string>{"VBR", "CBR", "ABR"}));
   EXPECT_EQ(Items(model, kIdChannelsCombo), (std::vector<std::string>{"Auto", "Mono", "Stereo"}));
   EXPECT_EQ(Items(model, kIdPassCombo), (std::vector<std::string>{"1-pass", "2-pass"}));
@@ -54,7 +54,7 @@ TEST(MainDialogTemplate, HiddenControlsAndStyles) {
     if (!c.visible) hidden.insert(c.id);
   EXPECT_EQ(hidden,
             (std::set<int>{kIdPrimaryCombo, kIdValueEdit, kIdValueSpin, kIdSecondaryCombo, kIdExtraCombo}));
-  EXPECT_TRUE(model.Get(kIdOutputFolderEdit).readOnly());
+  EXPECT_FALSE(model.Get(kIdOutputFolderEdit).readOnly());  // a folder still to be made can be typed
   EXPECT_TRUE(model.Get(kIdGainEdit).readOnly());
   EXPECT_FALSE(model.Get(kIdValueEdit).readOnly());
   EXPECT_EQ(model.GetBuddy(kIdValueSpin), kIdValueEdit);
@@ -94,7 +94,7 @@ const ControlRow kRows[] = {
     {1039, ControlKind::Edit, {109, 98, 66, 13}, "", true, kStyleAutoHScroll},
     {1043, ControlKind::UpDown, {195, 70, 11, 12}, "", true, kSpin},
     {1048, ControlKind::DropDownList, {178, 98, 49, 209}, "", true, 0},
-    {1011, ControlKind::Edit, {3, 113, 172, 12}, "", false, kStyleReadOnly},
+    {1011, ControlKind::Edit, {3, 113, 172, 12}, "", false, kStyleAutoHScroll},
     {1012, ControlKind::Button, {178, 113, 49, 13}, "Обзор", false, 0},
     {1016, ControlKind::CheckBox, {3, 128, 121, 10}, "Выводить в каталог исходника", false, kStyleAutoCheck},
     {1017, ControlKind::CheckBox, {3, 141, 78, 10}, "Удалять исходник", false, kStyleAutoCheck},

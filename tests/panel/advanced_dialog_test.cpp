@@ -125,6 +125,35 @@ TEST_F(AdvancedDialogTest, TheWorkersEditShowsAndStoresTheSetting) {
   EXPECT_EQ(settings.stored.Workers, 0);
 }
 
+// The library options: the tree kept under the output folder, and what to do with a result that is
+// there already ("Заменять" 0, "Пропускать" 1).
+TEST_F(AdvancedDialogTest, TheTreeAndExistingResultChoicesShowAndStoreTheirSettings) {
+  settings.stored.KeepTree = 0;
+  settings.stored.IfExists = 0;
+  Open([](CDialog& d) {
+    DialogModel& m = d.model();
+    EXPECT_EQ(m.Get(kIdKeepTreeCheck).text, "Сохранять структуру каталогов");
+    EXPECT_EQ(m.GetCheck(kIdKeepTreeCheck), 0);
+    EXPECT_EQ(m.Get(kIdIfExistsCombo).items, (std::vector<std::string>{"Заменять", "Пропускать"}));
+    EXPECT_EQ(m.GetWindowText(kIdIfExistsCombo), "Заменять");
+    m.UserClick(kIdKeepTreeCheck);
+    m.UserSelect(kIdIfExistsCombo, 1);
+    m.UserCommand(kIdOk);
+  });
+  EXPECT_EQ(settings.stored.KeepTree, 1);
+  EXPECT_EQ(settings.stored.IfExists, 1);
+
+  // A stored value outside the list shows no choice; OK keeps it off the list as -1, which skips:
+  // an unknown choice never replaces a result.
+  settings.stored.IfExists = 7;
+  Open([](CDialog& d) {
+    EXPECT_EQ(d.model().GetCurSel(kIdIfExistsCombo), -1);
+    EXPECT_EQ(d.model().GetCheck(kIdKeepTreeCheck), 1);
+    d.model().UserCommand(kIdOk);
+  });
+  EXPECT_EQ(settings.stored.IfExists, -1);
+}
+
 TEST_F(AdvancedDialogTest, ClearingHintsSwitchesTheMainWindowsTooltipsOff) {
   Open([](CDialog& d) {
     d.model().UserClick(kIdShowHintCheck);

@@ -13,9 +13,9 @@ TEST(FormatIdFromIndex, MapsEveryListEntryToItsFormat) {
     const char* label;
     int id;
   };
-  const Case cases[] = {{0, "AAC", 0},  {1, "MP4", 1},   {2, "APE", 6},  {3, "FLAC", 8}, {4, "MP2", 9},
-                        {5, "MP3", 2},  {6, "MPC", 3},   {7, "OFR", 10}, {8, "OGG", 5},  {9, "TTA", 11},
-                        {10, "WAV", 4}, {11, "WMA", 12}, {12, "WV", 7}};
+  const Case cases[] = {{0, "AAC", 0},  {1, "MP4", 1},   {2, "APE", 6},  {3, "FLAC", 8},  {4, "MP2", 9},
+                        {5, "MP3", 2},  {6, "MPC", 3},   {7, "OFR", 10}, {8, "OGG", 5},   {9, "TTA", 11},
+                        {10, "WAV", 4}, {11, "WMA", 12}, {12, "WV", 7},  {13, "OPUS", 13}};
   const DialogModel dialog(MainDialogTemplate());
   const auto& items = dialog.Get(kIdFormatCombo).items;
   ASSERT_EQ(items.size(), std::size(cases));

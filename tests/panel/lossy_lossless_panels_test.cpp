@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Remembered{"FLAC", kFormatFlac, &S::FLAC, 12, kIdPrimaryCombo, "8", 8},
                       Remembered{"WV", kFormatWv, &S::WV, 3, kIdPrimaryCombo, "very high", 2},
                       Remembered{"OFR", kFormatOfr, &S::OFR, 8, kIdPrimaryCombo, "bestnew", 7},
-                      Remembered{"OFRSEEK", kFormatOfr, &S::OFRSEEK, 4, kIdSecondaryCombo, "min", 3}),
+                      Remembered{"OFRSEEK", kFormatOfr, &S::OFRSEEK, 4, kIdSecondaryCombo, "min", 3},
+                      Remembered{"OPUS", kFormatOpus, &S::OPUS, 8, kIdPrimaryCombo, "128", 8},
+                      Remembered{"OPUS", kFormatOpus, &S::OPUS, 40, kIdPrimaryCombo, "510", 13},
+                      Remembered{"OPUSTP", kFormatOpus, &S::OPUSTP, 7, kIdModeCombo, "ABR", 2},
+                      Remembered{"OPUSCH", kFormatOpus, &S::OPUSCH, 2, kIdChannelsCombo, "Stereo", 2}),
     [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 TEST(Mp3Panel, CbrAndAbrShareOneRememberedBitrate) {
@@ -108,6 +112,40 @@ TEST(Mp2Panel, TheTypeIsAlwaysADisabledCbr) {
   EXPECT_FALSE(w.Enabled(kIdModeCombo));
   EXPECT_EQ(w.settings.MP2TP2, 0);
   EXPECT_EQ(ReadBitrateMode(w.model()), kModeCbr);
+}
+
+// Opus: its bit rates from 6 to 510 kbit/s (128 by default), the three modes and channel choices,
+// each choice stored in its own setting without a rebuild.
+TEST(OpusPanel, ShowsItsListsAndStoresEveryChoice) {
+  PanelWindow w;
+  w.OpenFormat(kFormatOpus);
+  EXPECT_EQ(w.Items(kIdPrimaryCombo), (Items{"6", "16", "32", "48", "64", "80", "96", "112", "128", "160",
+                                             "192", "256", "320", "510"}));
+  EXPECT_EQ(w.Shown(kIdPrimaryCombo), "128");
+  EXPECT_EQ(w.Tip(kIdPrimaryCombo), "Битрейт (Kbps)");
+  EXPECT_EQ(w.Items(kIdModeCombo), (Items{"VBR", "CBR", "ABR"}));
+  EXPECT_EQ(w.Items(kIdChannelsCombo), (Items{"Auto", "Mono", "Stereo"}));
+  EXPECT_TRUE(w.Enabled(kIdModeCombo));
+  EXPECT_TRUE(w.Enabled(kIdChannelsCombo));
+  for (int id :
+       {kIdSecondaryCombo, kIdEncoderCombo, kIdValueEdit, kIdValueSpin, kIdExtraCombo, kIdOptionCheck})
+    EXPECT_FALSE(w.Visible(id)) << id;
+  EXPECT_FALSE(w.Enabled(kIdPassCombo));
+
+  ASSERT_TRUE(w.Choose(kIdPrimaryCombo, "64"));
+  ASSERT_TRUE(w.Choose(kIdModeCombo, "CBR"));
+  ASSERT_TRUE(w.Choose(kIdChannelsCombo, "Mono"));
+  EXPECT_EQ(w.settings.OPUS, 4);
+  EXPECT_EQ(w.settings.OPUSTP, 1);
+  EXPECT_EQ(w.settings.OPUSCH, kChannelsMono);
+  EXPECT_EQ(ReadBitrateMode(w.model()), kModeCbr);
+  EXPECT_EQ(ReadChannelMode(w.model()), kChannelsMono);
+  // Another format and back: every choice is remembered.
+  ASSERT_TRUE(w.ChooseFormat(kFormatMp3));
+  ASSERT_TRUE(w.ChooseFormat(kFormatOpus));
+  EXPECT_EQ(w.Shown(kIdPrimaryCombo), "64");
+  EXPECT_EQ(w.Shown(kIdModeCombo), "CBR");
+  EXPECT_EQ(w.Shown(kIdChannelsCombo), "Mono");
 }
 
 // The jobs of these formats always carry defined mode and channel codes.

@@ -224,7 +224,7 @@ TEST(SwitchOutputPanel, ListsThatChooseAFormatShowTheirListEntry) {
 }
 
 TEST(SwitchOutputPanel, AStoredTypeOutsideTheListSelectsNothingAndBuildsNoPanel) {
-  for (int type : {13, 20, -1}) {
+  for (int type : {14, 20, -1}) {
     PanelWindow w;
     w.Open(type);
     EXPECT_EQ(w.model().GetCurSel(kIdFormatCombo), -1) << type;

@@ -284,6 +284,35 @@ const CommandCase kCommandCases[] = {
      "ttaenc.exe",
      "ttaenc.exe -e \"" WAV "\" -o \"" BASE ".tta\"",
      {"-e", WAV, "-o", BASE ".tta"}},
+    // opusenc: the bit rate shown, the rate mode and the downmix of the channel choice.
+    {"OpusVbrAuto",
+     EncodeJob,
+     "in dir/Song 1.wav",
+     [](JobRecord& j, ToolSettings&, WorkerState&) {
+       j.formatId = kFormatOpus, j.opusBitrate = 128, j.bitrateMode = kModeVbr, j.channelMode = kChannelsAuto;
+     },
+     "opusenc",
+     "opusenc --bitrate 128 --vbr \"" WAV "\" \"" BASE ".opus\"",
+     {"--bitrate", "128", "--vbr", WAV, BASE ".opus"}},
+    {"OpusCbrMono",
+     EncodeJob,
+     "in dir/Song 1.wav",
+     [](JobRecord& j, ToolSettings&, WorkerState&) {
+       j.formatId = kFormatOpus, j.opusBitrate = 6, j.bitrateMode = kModeCbr, j.channelMode = kChannelsMono;
+     },
+     "opusenc",
+     "opusenc --bitrate 6 --hard-cbr --downmix-mono \"" WAV "\" \"" BASE ".opus\"",
+     {"--bitrate", "6", "--hard-cbr", "--downmix-mono", WAV, BASE ".opus"}},
+    {"OpusAbrStereo",
+     EncodeJob,
+     "in dir/Song 1.wav",
+     [](JobRecord& j, ToolSettings&, WorkerState&) {
+       j.formatId = kFormatOpus, j.opusBitrate = 510, j.bitrateMode = kModeAbr,
+       j.channelMode = kChannelsStereo;
+     },
+     "opusenc",
+     "opusenc --bitrate 510 --cvbr --downmix-stereo \"" WAV "\" \"" BASE ".opus\"",
+     {"--bitrate", "510", "--cvbr", "--downmix-stereo", WAV, BASE ".opus"}},
 
     // Decoders: the source below "in dir", the temporary WAV beside the results.
     {"DecodeMp3",
@@ -393,6 +422,13 @@ const CommandCase kCommandCases[] = {
      "ttaenc.exe",
      "ttaenc.exe -d \"<D>/in dir/Song 1.tta\" -o \"" TMP "\"",
      {"-d", "<D>/in dir/Song 1.tta", "-o", TMP}},
+    {"DecodeOpus",
+     DecodeOpus,
+     "in dir/Song 1.opus",
+     NoSetup,
+     "opusdec",
+     "opusdec --force-wav \"<D>/in dir/Song 1.opus\" \"" TMP "\"",
+     {"--force-wav", "<D>/in dir/Song 1.opus", TMP}},
     {"ExtractAdtsWritesFirstReadsSecond",
      ExtractAdts,
      "in dir/Song 1.wav",

@@ -79,6 +79,7 @@ constexpr DecoderTool kWavPack{"WavPack", DecodeWavPack, "wvunpack.exe", "wv", "
 constexpr DecoderTool kFlac{"Flac", DecodeFlac, "flac.exe", "flac", "write $LAST {N}\n"};
 constexpr DecoderTool kOfr{"Ofr", DecodeOfr, "ofr.exe", "ofr", "write $LAST {N}\n"};
 constexpr DecoderTool kTta{"Tta", DecodeTta, "ttaenc.exe", "tta", "write $LAST {N}\n"};
+constexpr DecoderTool kOpus{"Opus", DecodeOpus, "opusdec", "opus", "write $LAST {N}\n"};
 
 struct SizeCase {
   const char* name;
@@ -110,6 +111,8 @@ const SizeCase kSizeCases[] = {
     {"OggBelowSourceSize", kOgg, 300, 299, kDecodeError},
     {"OfrBelowSourceSize", kOfr, 300, 299, kDecodeError},
     {"TtaSourceSize", kTta, 300, 300, kOk},
+    {"OpusSourceSize", kOpus, 300, 300, kOk},
+    {"OpusBelowSourceSize", kOpus, 300, 299, kDecodeError},
     {"DtsHundredBytes", kDts, 5000, 100, kOk},
     {"DtsBelowHundred", kDts, 5, 99, kDecodeError},
     {"WmaFiftyBytesWithHeader", kWma, 5000, 6, kOk},
@@ -155,6 +158,7 @@ const ExitCase kExitCases[] = {
     {"NeroOtherExitCodeIsTheResult", kNero, 1000, 3, 3},
     {"OfrExitCodeIsIgnored", kOfr, 1000, 2, kOk},
     {"TtaExitCodeIsIgnored", kTta, 1000, 5, kOk},
+    {"OpusExitCodeIsTheResult", kOpus, 1000, 1, 1},
     {"OfrStillNeedsItsMinimum", kOfr, 50, 2, kDecodeError},
 };
 
@@ -180,11 +184,11 @@ struct NotStartedCase {
 };
 
 const NotStartedCase kNotStartedCases[] = {
-    {kMp3, kLameNotStarted},         {kFaad, kFaadNotStarted},  {kNero, kNeroaacdecNotStarted},
-    {kOgg, kOggdecNotStarted},       {kMpc, kMppdecNotStarted}, {kBeSweet, kBesweetNotStarted},
-    {kDts, kDtsdecNotStarted},       {kWma, kWmadecNotStarted}, {kApe, kMacDecoderNotStarted},
-    {kWavPack, kWvunpackNotStarted}, {kFlac, kFlacNotStarted},  {kOfr, kOfrNotStarted},
-    {kTta, kTtaencNotStarted},
+    {kMp3, kLameNotStarted},         {kFaad, kFaadNotStarted},    {kNero, kNeroaacdecNotStarted},
+    {kOgg, kOggdecNotStarted},       {kMpc, kMppdecNotStarted},   {kBeSweet, kBesweetNotStarted},
+    {kDts, kDtsdecNotStarted},       {kWma, kWmadecNotStarted},   {kApe, kMacDecoderNotStarted},
+    {kWavPack, kWvunpackNotStarted}, {kFlac, kFlacNotStarted},    {kOfr, kOfrNotStarted},
+    {kTta, kTtaencNotStarted},       {kOpus, kOpusdecNotStarted},
 };
 
 TEST_F(DecoderTest, ToolThatCannotStartGivesItsCodeAndLeavesNoFile) {

@@ -146,7 +146,7 @@ TEST_F(EncodeJobTest, NothingStartsForAFormatOrEncoderNobodyKnows) {
     int wmaCodec;
   };
   for (const Unknown& u :
-       {Unknown{-1, 0, 0}, Unknown{13, 0, 0}, Unknown{kFormatWma, 0, 5}, Unknown{kFormatWma, 0, -1},
+       {Unknown{-1, 0, 0}, Unknown{14, 0, 0}, Unknown{kFormatWma, 0, 5}, Unknown{kFormatWma, 0, -1},
         Unknown{kFormatAac, 17, 0}, Unknown{kFormatAac, 4, 0}, Unknown{kFormatMp4, 17, 0}}) {
     job_.formatId = u.formatId;
     job_.aacEncoderId = u.aacEncoderId;

@@ -57,11 +57,14 @@ TEST_F(VerifyResultTest, TheDecodedLengthMustMatchWithinTheEncodersPadding) {
       {"the given audio unknown", "song.flac", "flac.exe", 8000, std::nullopt, kResultNotVerified},
       {"no audio given", "song.flac", "flac.exe", 0, WavLength{0, 8000}, kResultNotVerified},
       {"a WAV result is measured as it is", "song.wav", nullptr, 8000, given, kOk},
+      {"Opus within its padding", "song.opus", "opusdec", 8000 + 320, given, kOk},
+      {"Opus cut short", "song.opus", "opusdec", 8000 - 800, given, kResultNotVerified},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir_ / "lame.exe");
     std::filesystem::remove(dir_ / "flac.exe");
+    std::filesystem::remove(dir_ / "opusdec");
     WriteFile(dir_ / "decoded.wav", Wav(c.decodedFrames));
     if (c.decoder != nullptr) Install(c.decoder, "copy " + (dir_ / "decoded.wav") + " $LAST\n");
     job_.outputPath = dir_ / ("out/" + std::string(c.result));

@@ -114,12 +114,12 @@ TEST_F(DialogViewTest, EveryControlSitsAtItsTemplateRectangleWithTheRightWidget)
   // The spin of the gain box took the right end of its buddy.
   EXPECT_EQ(view.ControlWidget(kIdGainSpin)->geometry().left(),
             view.ControlWidget(kIdGainEdit)->geometry().right() + 1);
-  EXPECT_EQ(At<QComboBox>(kIdFormatCombo)->count(), 13);
+  EXPECT_EQ(At<QComboBox>(kIdFormatCombo)->count(), 14);
   EXPECT_EQ(At<QComboBox>(kIdFormatCombo)->itemText(3), "FLAC");
   EXPECT_EQ(At<QComboBox>(kIdFormatCombo)->currentIndex(), -1);
   EXPECT_EQ(At<QPushButton>(kIdBrowseButton)->text(), QString::fromUtf8("Обзор"));
   EXPECT_EQ(At<QCheckBox>(kIdRecurseCheck)->text(), QString::fromUtf8("Рекурсия"));
-  EXPECT_TRUE(At<QLineEdit>(kIdOutputFolderEdit)->isReadOnly());
+  EXPECT_FALSE(At<QLineEdit>(kIdOutputFolderEdit)->isReadOnly());
   EXPECT_FALSE(At<QLineEdit>(kIdValueEdit)->isReadOnly());
   EXPECT_NE(At<QListWidget>(kIdLogList), nullptr);
   const auto boxes = view.findChildren<QGroupBox*>();
@@ -166,6 +166,14 @@ TEST_F(DialogViewTest, ChangesMadeByCodeAreDrawnWithoutComingBackAsTheUsers) {
   model().SetWindowText(kIdOutputFolderEdit, "/music/out");
   EXPECT_EQ(At<QLineEdit>(kIdOutputFolderEdit)->text(), "/music/out");
   EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{kIdOutputFolderEdit, kEnChange}}));
+}
+
+// The output folder is typed as well as browsed: a folder still to be made is taken as it is.
+TEST_F(DialogViewTest, AnOutputFolderNotMadeYetCanBeTyped) {
+  QLineEdit* folder = At<QLineEdit>(kIdOutputFolderEdit);
+  folder->setFocus();
+  QTest::keyClicks(folder, "/music/new/album");
+  EXPECT_EQ(model().GetWindowText(kIdOutputFolderEdit), "/music/new/album");
 }
 
 TEST_F(DialogViewTest, ToolTipsFollowTheirTextsAndTheActiveFlag) {
@@ -277,7 +285,7 @@ TEST_F(DialogViewTest, TheAdvancedDialogIsDrawnFromItsTemplateByTheSameFactory) 
   EXPECT_EQ(advancedView.size(), DialogPixelSize(AdvancedDialogTemplate(), advancedView.baseUnits()));
   auto* ok = qobject_cast<QPushButton*>(advancedView.ControlWidget(kIdOk));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->geometry(), ToPixels({103, 101, 50, 14}, advancedView.baseUnits()));
+  EXPECT_EQ(ok->geometry(), ToPixels({103, 144, 50, 14}, advancedView.baseUnits()));
   QStringList labels;
   for (const QLabel* label : advancedView.findChildren<QLabel*>()) labels << label->text();
   EXPECT_TRUE(labels.contains(QString::fromUtf8("Azid:   Gain"))) << labels.join('|').toStdString();
