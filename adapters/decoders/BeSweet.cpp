@@ -51,10 +51,10 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
   const std::optional<int> status = RunFfmpeg(ffmpeg, {}, &muxed);
   if (!status) return MissingTool(adapter, "ffmpeg");
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
-  if (!WavHasAudio(output.TempPath()))
-    return Fail(adapter, "no audio decoded from " + source, kDecodeFailedStatus);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
-  if (!layout || !WavHoldsSource(adapter, *layout, source, muxed)) return kDecodeFailedStatus;
+  if (!layout || layout->Frames() == 0)
+    return Fail(adapter, "no audio decoded from " + source, kDecodeFailedStatus);
+  if (!WavHoldsSource(adapter, *layout, source, muxed)) return kDecodeFailedStatus;
   if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath(), kDecodeFailedStatus);
   return 0;
 }

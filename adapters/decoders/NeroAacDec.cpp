@@ -26,10 +26,10 @@ int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapt
   const std::optional<int> status =
       RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
   if (!status) return MissingTool(adapter, "faad");
-  if (*status != 0 || !WavHasAudio(output.TempPath()))
-    return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
-  if (!layout || !WavHoldsSource(adapter, *layout, source)) return kDecodeFailed;
+  if (*status != 0 || !layout || layout->Frames() == 0)
+    return Fail(adapter, "faad could not decode " + source, kDecodeFailed);
+  if (!WavHoldsSource(adapter, *layout, source)) return kDecodeFailed;
   if (!output.Commit()) return Fail(adapter, "cannot write " + output.FinalPath(), kDecodeFailed);
   return 0;
 }

@@ -1,9 +1,9 @@
 #include <array>
-#include <charconv>
 #include <optional>
 
 #include "adapters/decoders/DecoderAdapters.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/ArgumentNumbers.h"
 #include "adapters/support/FfmpegRun.h"
 
 namespace tavrix::adapters {
@@ -19,10 +19,8 @@ struct RawForm {
 constexpr std::array<RawForm, 2> kRawForms{{{8, "pcm_u8", "u8"}, {16, "pcm_s16le", "s16le"}}};
 
 std::optional<int> Whole(const std::string& text, int lowest, int highest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < lowest || value > highest)
-    return std::nullopt;
+  const std::optional<int> value = WholeNumber(text);
+  if (!value || *value < lowest || *value > highest) return std::nullopt;
   return value;
 }
 

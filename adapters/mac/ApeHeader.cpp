@@ -3,6 +3,8 @@
 #include <fstream>
 #include <utility>
 
+#include "adapters/support/LittleEndian.h"
+
 namespace tavrix::adapters {
 
 namespace {
@@ -12,9 +14,7 @@ constexpr std::size_t kDescriptorMinimum = 52;
 constexpr std::size_t kHeaderSize = 24;
 
 std::uint32_t Le(const std::string& b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint32_t{static_cast<unsigned char>(b[at + i])} << (8 * i);
-  return v;
+  return static_cast<std::uint32_t>(LittleEndian(b.data() + at, size));
 }
 
 }  // namespace

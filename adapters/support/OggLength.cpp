@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/support/LittleEndian.h"
+
 namespace tavrix::adapters {
 
 namespace {
@@ -13,12 +15,6 @@ constexpr std::size_t kPageHeader = 27;    // up to the segment table
 constexpr std::size_t kTail = 256 * 1024;  // far more than the largest page (65307 bytes)
 constexpr std::string_view kCapture = "OggS";
 constexpr std::string_view kVorbisId = "\x01vorbis";
-
-std::uint64_t Le(const char* b, int size) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint64_t{static_cast<unsigned char>(b[i])} << (8 * i);
-  return v;
-}
 
 // The size of the whole page starting at `at` in `data`, or 0 when it does not fit.
 std::size_t PageSize(const std::string& data, std::size_t at) {
@@ -44,7 +40,7 @@ std::optional<double> OggVorbisSeconds(const std::string& path) {
   // "\x01vorbis", version (4), channels (1), rate (4).
   if (head.size() < packet + 16 || std::string_view(head).substr(packet, kVorbisId.size()) != kVorbisId)
     return std::nullopt;
-  const std::uint64_t rate = Le(head.data() + packet + 12, 4);
+  const std::uint64_t rate = LittleEndian(head.data() + packet + 12, 4);
   if (rate == 0) return std::nullopt;
 
   in.clear();
@@ -58,7 +54,7 @@ std::optional<double> OggVorbisSeconds(const std::string& path) {
   for (std::size_t at = tail.rfind(kCapture); at != std::string::npos;
        at = at ? tail.rfind(kCapture, at - 1) : std::string::npos) {
     if (PageSize(tail, at) == 0) continue;
-    const std::uint64_t granule = Le(tail.data() + at + 6, 8);
+    const std::uint64_t granule = LittleEndian(tail.data() + at + 6, 8);
     if (granule == ~std::uint64_t{0}) continue;
     return static_cast<double>(granule) / static_cast<double>(rate);
   }

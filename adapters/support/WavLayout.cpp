@@ -7,14 +7,14 @@
 #include <fstream>
 #include <vector>
 
+#include "adapters/support/LittleEndian.h"
+
 namespace tavrix::adapters {
 
 namespace {
 
 std::uint32_t Le(const unsigned char* b, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint32_t{b[i]} << (8 * i);
-  return v;
+  return static_cast<std::uint32_t>(LittleEndian(b, size));
 }
 
 void PutLe(std::string& out, std::uint32_t v, int size) {
