@@ -1,6 +1,7 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <fstream>
 #include <future>
 #include <new>
 #include <string_view>
@@ -20,7 +21,8 @@
 namespace tavrix {
 namespace {
 
-inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc"};
+// The tag exchange files and the side file that carries the source's pictures beside them.
+inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc", "tagbuf.pic"};
 
 enum class RouteAction {
   Decode,        // decode, then encode
@@ -78,6 +80,15 @@ const RouteRow* FindRoute(const JobRecord& job) {
     if (extensionMatches && ConditionHolds(row.condition, job)) return &row;
   }
   return nullptr;
+}
+
+// The encoders would take any other bytes for raw samples and report success.
+bool IsRiffWaveFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 12> header{};
+  if (!in.read(header.data(), header.size())) return false;
+  const std::string_view h(header.data(), header.size());
+  return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE";
 }
 
 std::unique_ptr<ResultBlock> AllocateBlock() {
@@ -266,6 +277,7 @@ int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
 int CWrkThread::Route(JobRecord& job) {
   const RouteRow* row = FindRoute(job);
   if (row == nullptr) return kUnsupportedType;
+  if (row->action != RouteAction::Decode && !IsRiffWaveFile(job.sourcePath)) return kSourceNotWav;
   // Every route writes beside targetBase, its temporary files first.
   if (const int made = MakeOutputFolder(job.targetBase); made != kOk) return made;
   switch (row->action) {

@@ -11,7 +11,7 @@ struct ResultEntry {
   const char* text;
 };
 
-constexpr std::array<ResultEntry, 47> kResultTexts{{
+constexpr std::array<ResultEntry, 48> kResultTexts{{
     {kOk, "Ok"},
     {kUnsupportedType, "Данный тип файла не поддерживается."},
     {kReplayGainNotStarted, "Ошибка: Не запустился ReplayGain"},
@@ -57,6 +57,7 @@ constexpr std::array<ResultEntry, 47> kResultTexts{{
     {kOpusdecNotStarted, "Ошибка: Не запустился opusdec"},
     {kOutputFolderNotMade, "Ошибка: Не удалось создать каталог вывода"},
     {kSkippedResultExists, "Пропущен: результат уже есть"},
+    {kSourceNotWav, "Ошибка: Файл не является WAV"},
     {kInterrupted, "Процесс прерван"},
     {kGeneralError, "Ошибка."},
 }};

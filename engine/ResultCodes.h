@@ -53,6 +53,7 @@ enum ResultCode : int {
   kOpusdecNotStarted = 1003012,
   kOutputFolderNotMade = 1003013,  // the output folder is missing and cannot be created
   kSkippedResultExists = 1003014,  // IfExists=1: the result is there already, nothing was run
+  kSourceNotWav = 1003020,         // a ".wav" source that is not a RIFF WAVE file
   kToolKilledAtShutdown = 1001,
   kInterrupted = -1073741510,
   kGeneralError = -1,

@@ -30,6 +30,9 @@ inline constexpr AsfGuid kAsfExtendedContentDescription =
     GuidFromText("D2D0A440-E307-11D2-97F0-00A0C95EA850");
 inline constexpr AsfGuid kAsfContentDescription = GuidFromText("75B22633-668E-11CF-A6D9-00AA0062CE6C");
 inline constexpr AsfGuid kAsfStreamProperties = GuidFromText("B7DC0791-A9B7-11CF-8EE6-00C00C205365");
+inline constexpr AsfGuid kAsfHeaderExtension = GuidFromText("5FBF03B5-A92E-11CF-8EE3-00C00C205365");
+inline constexpr AsfGuid kAsfMetadata = GuidFromText("C5F8CBEA-5BAF-4877-8467-AA8C44FA4CCA");
+inline constexpr AsfGuid kAsfMetadataLibrary = GuidFromText("44231C94-9498-49D1-A141-1D134E457054");
 inline constexpr AsfGuid kAsfAudioMedia = GuidFromText("F8699E40-5B4D-11CF-A8FD-00805F5C442B");
 
 }  // namespace tavrix

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "tags/PictureSideFile.h"
 #include "tags/ReadSourceTags.h"
 
 namespace tavrix {
@@ -36,6 +37,7 @@ bool CreateEmptyExchangeFile(const std::string& name) {
 void DeleteExchangeFiles() {
   DeleteFileAt(kTagBufferMpc);
   DeleteFileAt(kTagBufferText);
+  DeleteFileAt(kTagBufferPictures);
 }
 
 }  // namespace tavrix

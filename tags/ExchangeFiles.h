@@ -18,7 +18,7 @@ inline constexpr std::array<std::uint8_t, 36> TagBufferStub = {
 bool CreateTagBufferStub();
 // Creates (or empties) the file `name`; false when it cannot.
 bool CreateEmptyExchangeFile(const std::string& name);
-// Deletes both exchange files; a missing one is no failure.
+// Deletes both exchange files and the pictures' side file; a missing one is no failure.
 void DeleteExchangeFiles();
 
 }  // namespace tavrix

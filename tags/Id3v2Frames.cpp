@@ -19,38 +19,13 @@ std::uint32_t PlainNumber(const std::uint8_t* b) {
 using FrameVisitor =
     std::function<std::optional<std::u16string>(std::string_view id, std::span<const std::uint8_t> data)>;
 
-// Walks the frames of a version 3 or 4 block from the front until the visitor gives a value, the
-// padding starts, or a frame would run past the end of the frames.
 std::optional<std::u16string> WalkFrames(std::span<const std::uint8_t> block, const FrameVisitor& visit) {
-  if (block.size() < kId3v2HeaderSize) return std::nullopt;
-  const std::uint8_t major = block[3];
-  const std::uint8_t flags = block[5];
-  if (major == 2) return std::nullopt;
-  const bool synchsafe = major == 4;
-  const auto sizeAt = [&](std::size_t p) {
-    return synchsafe ? SynchsafeNumber(&block[p]) : PlainNumber(&block[p]);
-  };
-
-  std::uint64_t end = block.size();
-  if (flags & kId3v2FlagFooter) {
-    if (end < kId3v2HeaderSize) return std::nullopt;
-    end -= kId3v2HeaderSize;
-  }
-  std::uint64_t p = kId3v2HeaderSize;
-  if (flags & kId3v2FlagExtendedHeader) {
-    if (p + 4 > end) return std::nullopt;
-    // Version 4 counts the whole extended header; version 3 leaves out its own four size bytes.
-    p += sizeAt(p) + (synchsafe ? 0 : 4);
-  }
-  while (p < end && block[p] != 0) {
-    if (p + kFrameHeaderSize > end) break;
-    const std::uint64_t frameSize = sizeAt(p + 4);
-    if (p + kFrameHeaderSize + frameSize > end) break;
-    const std::string_view id(reinterpret_cast<const char*>(&block[p]), 4);
-    if (auto value = visit(id, block.subspan(p + kFrameHeaderSize, frameSize))) return value;
-    p += kFrameHeaderSize + frameSize;
-  }
-  return std::nullopt;
+  std::optional<std::u16string> value;
+  WalkId3v2Frames(block, [&](const Id3v2Frame& frame) {
+    value = visit(frame.id, frame.data);
+    return value.has_value();
+  });
+  return value;
 }
 
 // A COMM frame: encoding, three language bytes, a zero-ended short description, the text.
@@ -81,6 +56,40 @@ constexpr FrameSlot kTextFrames[] = {
 };
 
 }  // namespace
+
+void WalkId3v2Frames(std::span<const std::uint8_t> block,
+                     const std::function<bool(const Id3v2Frame&)>& visit) {
+  if (block.size() < kId3v2HeaderSize) return;
+  const std::uint8_t major = block[3];
+  const std::uint8_t flags = block[5];
+  if (major == 2) return;
+  const bool synchsafe = major == 4;
+  const auto sizeAt = [&](std::size_t p) {
+    return synchsafe ? SynchsafeNumber(&block[p]) : PlainNumber(&block[p]);
+  };
+
+  std::uint64_t end = block.size();
+  if (flags & kId3v2FlagFooter) {
+    if (end < kId3v2HeaderSize) return;
+    end -= kId3v2HeaderSize;
+  }
+  std::uint64_t p = kId3v2HeaderSize;
+  if (flags & kId3v2FlagExtendedHeader) {
+    if (p + 4 > end) return;
+    // Version 4 counts the whole extended header; version 3 leaves out its own four size bytes.
+    p += sizeAt(p) + (synchsafe ? 0 : 4);
+  }
+  while (p < end && block[p] != 0) {
+    if (p + kFrameHeaderSize > end) break;
+    const std::uint64_t frameSize = sizeAt(p + 4);
+    if (p + kFrameHeaderSize + frameSize > end) break;
+    const Id3v2Frame frame{.id = std::string_view(reinterpret_cast<const char*>(&block[p]), 4),
+                           .formatFlags = block[p + 9],
+                           .data = block.subspan(p + kFrameHeaderSize, frameSize)};
+    if (visit(frame)) return;
+    p += kFrameHeaderSize + frameSize;
+  }
+}
 
 std::optional<std::u16string> FindId3v2Text(std::span<const std::uint8_t> block, std::string_view frameId) {
   return WalkFrames(

@@ -1,22 +1,27 @@
 #include "tags/ReadSourceTags.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tags/ByteSource.h"
 #include "tags/ExchangeFiles.h"
 #include "tags/Id3v2Block.h"
 #include "tags/Id3v2Frames.h"
+#include "tags/Id3v2Pictures.h"
+#include "tags/PictureSideFile.h"
 #include "tags/ReadAsfTags.h"
 #include "tags/ReadTagText.h"
 #include "tags/StoreTagSet.h"
 #include "tags/TagCommands.h"
 #include "tags/TagTool.h"
+#include "tags/WavTags.h"
 
 namespace tavrix {
 namespace {
 
-enum class SourceTagReader { TagCopy, TagCopyNoCheck, Id3v2, TgListing, Asf };
+enum class SourceTagReader { TagCopy, TagCopyNoCheck, Id3v2, TgListing, Asf, Wav };
 
 struct SourceTagRow {
   std::string_view extension;
@@ -38,6 +43,7 @@ constexpr SourceTagRow kSourceTagRows[] = {
     {"mp4", SourceTagReader::TgListing},
     {"m4a", SourceTagReader::TgListing},
     {"wma", SourceTagReader::Asf},
+    {"wav", SourceTagReader::Wav},
 };
 
 int ReadWithTagCopy(const std::string& path, bool noCheck, StepContext& ctx) {
@@ -46,6 +52,7 @@ int ReadWithTagCopy(const std::string& path, bool noCheck, StepContext& ctx) {
 
 int ReadWithId3v2(const std::string& path, StepContext& ctx) {
   ctx.state.sourceId3Block = ReadId3v2Block(path);
+  if (ctx.state.sourceId3Block) WritePictureSideFile(ReadId3v2Pictures(*ctx.state.sourceId3Block));
   TagSet tagSet;
   ReadId3v2Values(ctx.state.sourceId3Block, tagSet);
   return StoreTagSet(tagSet, ctx);
@@ -59,11 +66,27 @@ int ReadWithTgListing(const std::string& path, StepContext& ctx) {
   return StoreTagSet(tagSet, ctx);
 }
 
+// A WAV holds tags only now and then: without any, no tagger runs (as for a WMA source).
+int ReadWithWav(const std::string& path, StepContext& ctx) {
+  const FileByteSource file(path);
+  const std::optional<WavTags> tags = file.IsOpen() ? ReadWavTags(file) : std::nullopt;
+  if (!tags) return 0;
+  TagSet tagSet = MergedWavTagSet(*tags);
+  const std::vector<TagPicture> pictures =
+      tags->id3Block ? ReadId3v2Pictures(*tags->id3Block) : std::vector<TagPicture>{};
+  const bool anyValue =
+      std::any_of(tagSet.slots.begin(), tagSet.slots.end(), [](const auto& s) { return s.has_value(); });
+  if (!anyValue && pictures.empty()) return 0;
+  WritePictureSideFile(pictures);
+  return StoreTagSet(tagSet, ctx);
+}
+
 }  // namespace
 
 int ReadSourceTags(const std::string& sourcePath, StepContext& ctx) {
   const std::string ext = ExtensionOf(FileNamePart(sourcePath));
   DeleteFileAt(kTagBufferText);
+  DeleteFileAt(kTagBufferPictures);
   CreateTagBufferStub();  // without it the tagger has nothing to store into, and says so itself
 
   for (const SourceTagRow& row : kSourceTagRows) {
@@ -79,6 +102,8 @@ int ReadSourceTags(const std::string& sourcePath, StepContext& ctx) {
         return ReadWithTgListing(sourcePath, ctx);
       case SourceTagReader::Asf:
         return ReadAsfTags(sourcePath, ctx);
+      case SourceTagReader::Wav:
+        return ReadWithWav(sourcePath, ctx);
     }
   }
   return 0;

@@ -59,6 +59,9 @@ constexpr ResultTagRow kResultTagRows[] = {
     {"ogg", kCopyToResult},
     {"opus", kCopyToResult},
     {"wv", kCopyToResult},
+    // The WMA 8 encoder takes three of the seven fields; every WMA result gets the others (and
+    // the pictures) here, after the encode.
+    {"wma", kCopyToResult},
     {"ofr", "tag.exe --force ID3v1 --fromfile tagbuf.mpc \"%s\""},
     {"tta", "tag.exe --fromfile tagbuf.mpc --nocheck \"%s\""},
 };

@@ -4,8 +4,10 @@
 //   tag TARGET --hideinfo --hidenames --tofilen LIST [--album V] [--artist V] ... [--comment V]
 //   tag [--force ID3v1] --fromfile SOURCE [--nocheck] TARGET
 // The target gets its format's native tag (ID3v1 at its end with --force ID3v1); fields the
-// source or the options do not give keep what the target has. Exit status: 0 done; 1 the
-// argument list is not one of these; 2 a file could not be read as a tagged file; 3 the target
+// source or the options do not give keep what the target has. A copy carries the source's
+// embedded pictures too (front covers first), in place of the target's; the exchange container
+// "tagbuf.mpc" keeps them in its side file "tagbuf.pic", whichever end of the copy it is. Exit status: 0
+// done; 1 the argument list is not one of these; 2 a file could not be read as a tagged file; 3 the target
 // could not be saved (it is left as it was).
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "adapters/support/AdapterSupport.h"
 #include "adapters/tag/TagListing.h"
+#include "adapters/tag/TagPictures.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
 #include "platform/Files.h"
@@ -58,22 +61,33 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
 
   // What goes into the target: the source's fields, then the options' over them.
   TagValues changes;
+  TagPictures pictures;
   if (parsed->fromFile) {
-    if (const std::optional<TagValues> source = ReadTagValues(*parsed->fromFile)) {
+    const std::optional<std::string> sourceSide = PictureSideFile(*parsed->fromFile);
+    if (const std::optional<TagValues> source =
+            ReadTagValues(*parsed->fromFile, sourceSide ? nullptr : &pictures)) {
       changes = *source;
     } else {
       status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kUnreadable);
     }
+    if (sourceSide) pictures = ReadPictureSideFile(*sourceSide);
+    Arranged(pictures, name);
   }
   for (int f = 0; f < kFieldCount; ++f) {
     if (parsed->values[f]) changes[f] = parsed->values[f];
   }
 
   TagValues listed = ReadTagValues(target).value_or(TagValues{});
+  const std::optional<std::string> targetSide = PictureSideFile(target);
+  const bool carryPictures = !targetSide && !pictures.empty();
+  // The fields go in even when the pictures could not be kept.
+  if (targetSide && parsed->fromFile && !WritePictureSideFile(*targetSide, pictures)) {
+    status = Fail(name, "cannot write " + *targetSide, kSaveFailed);
+  }
   if (!IsRegularFile(target)) {
     status = Fail(name, "no file " + target, kUnreadable);
-  } else if (AnyPresent(changes)) {
-    switch (WriteTagValues(target, changes, parsed->force.has_value())) {
+  } else if (AnyPresent(changes) || carryPictures) {
+    switch (WriteTagValues(target, changes, parsed->force.has_value(), carryPictures ? &pictures : nullptr)) {
       case WriteOutcome::Written:
         break;
       case WriteOutcome::NotTagged:

@@ -11,6 +11,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
@@ -20,11 +21,13 @@
 #include <taglib/xiphcomment.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string_view>
 
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/tag/PicturesInTags.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
@@ -115,6 +118,63 @@ void Apply(T* tag, const TagValues& values) {
   tag->setProperties(properties);
 }
 
+using PictureReader = TagPictures (*)(TagLib::File& file);
+using PictureWriter = void (*)(TagLib::File& file, const TagPictures& pictures);
+
+template <typename F>
+TagPictures ReadId3v2Pictures(TagLib::File& file) {
+  return Id3v2Pictures(static_cast<F&>(file).ID3v2Tag(false));
+}
+template <typename F>
+void WriteId3v2Pictures(TagLib::File& file, const TagPictures& pictures) {
+  SetId3v2Pictures(static_cast<F&>(file).ID3v2Tag(true), pictures);
+}
+
+TagPictures ReadFlacPictures(TagLib::File& file) {
+  return FlacBlockPictures(static_cast<TagLib::FLAC::File&>(file).pictureList());
+}
+void WriteFlacPictures(TagLib::File& file, const TagPictures& pictures) {
+  auto& f = static_cast<TagLib::FLAC::File&>(file);
+  f.removePictures();
+  for (const TagPicture& p : pictures) f.addPicture(ToFlac(p).release());
+}
+
+template <typename F>
+TagPictures ReadXiphPictures(TagLib::File& file) {
+  TagLib::Ogg::XiphComment* comment = static_cast<F&>(file).tag();
+  return comment == nullptr ? TagPictures{} : FlacBlockPictures(comment->pictureList());
+}
+template <typename F>
+void WriteXiphPictures(TagLib::File& file, const TagPictures& pictures) {
+  TagLib::Ogg::XiphComment* comment = static_cast<F&>(file).tag();
+  if (comment == nullptr) return;
+  comment->removeAllPictures();
+  for (const TagPicture& p : pictures) comment->addPicture(ToFlac(p).release());
+}
+
+template <typename F>
+TagPictures ReadApePictures(TagLib::File& file) {
+  return ApePictures(static_cast<F&>(file).APETag(false));
+}
+template <typename F>
+void WriteApePictures(TagLib::File& file, const TagPictures& pictures) {
+  SetApePictures(static_cast<F&>(file).APETag(true), pictures);
+}
+
+TagPictures ReadMp4Pictures(TagLib::File& file) {
+  return Mp4Pictures(static_cast<TagLib::MP4::File&>(file).tag());
+}
+void WriteMp4Pictures(TagLib::File& file, const TagPictures& pictures) {
+  if (TagLib::MP4::Tag* tag = static_cast<TagLib::MP4::File&>(file).tag()) SetMp4Pictures(tag, pictures);
+}
+
+TagPictures ReadAsfPictures(TagLib::File& file) {
+  return AsfPictures(static_cast<TagLib::ASF::File&>(file).tag());
+}
+void WriteAsfPictures(TagLib::File& file, const TagPictures& pictures) {
+  if (TagLib::ASF::Tag* tag = static_cast<TagLib::ASF::File&>(file).tag()) SetAsfPictures(tag, pictures);
+}
+
 using Opener = std::unique_ptr<TagLib::File> (*)(TagLib::IOStream* stream);
 using Writer = bool (*)(TagLib::File& file, const TagValues& values);
 
@@ -175,22 +235,34 @@ struct FormatRow {
   std::string_view extension;
   Opener open;
   Writer write;
+  PictureReader readPictures;
+  PictureWriter writePictures;
 };
 
 constexpr FormatRow kFormats[] = {
-    {"mp3", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
-    {"mp2", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
-    {"mpa", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg},
-    {"flac", OpenWithFrames<TagLib::FLAC::File>, WriteFlac},
-    {"ogg", Open<TagLib::Ogg::Vorbis::File>, WriteVorbis},
-    {"ape", Open<TagLib::APE::File>, WriteApe<TagLib::APE::File>},
-    {"wv", Open<TagLib::WavPack::File>, WriteApe<TagLib::WavPack::File>},
-    {"mpc", Open<TagLib::MPC::File>, WriteApe<TagLib::MPC::File>},
-    {"tta", OpenWithFrames<TagLib::TrueAudio::File>, WriteTrueAudio},
-    {"m4a", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>},
-    {"mp4", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>},
-    {"wma", Open<TagLib::ASF::File>, WriteOwnTag<TagLib::ASF::File>},
-    {"asf", Open<TagLib::ASF::File>, WriteOwnTag<TagLib::ASF::File>},
+    {"mp3", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg, ReadId3v2Pictures<TagLib::MPEG::File>,
+     WriteId3v2Pictures<TagLib::MPEG::File>},
+    {"mp2", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg, ReadId3v2Pictures<TagLib::MPEG::File>,
+     WriteId3v2Pictures<TagLib::MPEG::File>},
+    {"mpa", OpenWithFrames<TagLib::MPEG::File>, WriteMpeg, ReadId3v2Pictures<TagLib::MPEG::File>,
+     WriteId3v2Pictures<TagLib::MPEG::File>},
+    {"flac", OpenWithFrames<TagLib::FLAC::File>, WriteFlac, ReadFlacPictures, WriteFlacPictures},
+    {"ogg", Open<TagLib::Ogg::Vorbis::File>, WriteVorbis, ReadXiphPictures<TagLib::Ogg::Vorbis::File>,
+     WriteXiphPictures<TagLib::Ogg::Vorbis::File>},
+    {"opus", Open<TagLib::Ogg::Opus::File>, WriteOwnTag<TagLib::Ogg::Opus::File>,
+     ReadXiphPictures<TagLib::Ogg::Opus::File>, WriteXiphPictures<TagLib::Ogg::Opus::File>},
+    {"ape", Open<TagLib::APE::File>, WriteApe<TagLib::APE::File>, ReadApePictures<TagLib::APE::File>,
+     WriteApePictures<TagLib::APE::File>},
+    {"wv", Open<TagLib::WavPack::File>, WriteApe<TagLib::WavPack::File>,
+     ReadApePictures<TagLib::WavPack::File>, WriteApePictures<TagLib::WavPack::File>},
+    {"mpc", Open<TagLib::MPC::File>, WriteApe<TagLib::MPC::File>, ReadApePictures<TagLib::MPC::File>,
+     WriteApePictures<TagLib::MPC::File>},
+    {"tta", OpenWithFrames<TagLib::TrueAudio::File>, WriteTrueAudio,
+     ReadId3v2Pictures<TagLib::TrueAudio::File>, WriteId3v2Pictures<TagLib::TrueAudio::File>},
+    {"m4a", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>, ReadMp4Pictures, WriteMp4Pictures},
+    {"mp4", Open<TagLib::MP4::File>, WriteOwnTag<TagLib::MP4::File>, ReadMp4Pictures, WriteMp4Pictures},
+    {"wma", Open<TagLib::ASF::File>, WriteOwnTag<TagLib::ASF::File>, ReadAsfPictures, WriteAsfPictures},
+    {"asf", Open<TagLib::ASF::File>, WriteOwnTag<TagLib::ASF::File>, ReadAsfPictures, WriteAsfPictures},
 };
 
 const FormatRow* FormatOf(const std::string& path) {
@@ -247,18 +319,21 @@ bool WriteOut(const std::string& path, const TagLib::ByteVector& bytes, mode_t m
 
 }  // namespace
 
-std::optional<TagValues> ReadTagValues(const std::string& path) {
+std::optional<TagValues> ReadTagValues(const std::string& path, TagPictures* pictures) {
   UseAnsiId3v1Strings();
+  if (pictures != nullptr) pictures->clear();
   TagLib::FileStream stream(path.c_str(), true);
   if (!stream.isOpen()) return std::nullopt;
   const FormatRow* format = FormatOf(path);
   if (format == nullptr) return ReadId3v1(&stream);
   const std::unique_ptr<TagLib::File> file = format->open(&stream);
   if (!file->isValid()) return std::nullopt;
+  if (pictures != nullptr) *pictures = format->readPictures(*file);
   return ValuesOf(file->properties());
 }
 
-WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bool id3v1) {
+WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bool id3v1,
+                            const TagPictures* pictures) {
   UseAnsiId3v1Strings();
   const FormatRow* format = FormatOf(path);
   struct stat st {};
@@ -282,6 +357,7 @@ WriteOutcome WriteTagValues(const std::string& path, const TagValues& values, bo
   } else {
     const std::unique_ptr<TagLib::File> file = format->open(&stream);
     if (!file->isValid()) return WriteOutcome::NotTagged;
+    if (pictures != nullptr) format->writePictures(*file, *pictures);
     if (!format->write(*file, values)) return WriteOutcome::SaveFailed;
   }
   return WriteOut(path, *stream.data(), st.st_mode & 07777) ? WriteOutcome::Written

@@ -2,8 +2,10 @@
 // sets them.
 //   tg FILE
 //   tg FILE --album V --artist V --genre V --title V --track V --year V --comment V
-// An empty value removes that field. Exit status: 0 done; 1 the argument list is not one of
-// these; 2 the file could not be read as an MP4 file; 3 it could not be saved (it is left as it
+// An empty value removes that field. The file's embedded pictures travel through the side file
+// "tagbuf.pic" of the current folder, beside the exchange files: listing keeps them there (front
+// covers first), setting puts the ones kept there into the file. Exit status: 0 done; 1 the argument list is
+// not one of these; 2 the file could not be read as an MP4 file; 3 it could not be saved (it is left as it
 // was).
 #include <cstdio>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "adapters/support/AdapterSupport.h"
 #include "adapters/tag/TagListing.h"
+#include "adapters/tag/TagPictures.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
 
@@ -28,8 +31,13 @@ int CountPresent(const TagValues& values) {
 }
 
 int List(const std::string& name, const std::string& file) {
-  const std::optional<TagValues> values = ReadTagValues(file);
+  TagPictures pictures;
+  const std::optional<TagValues> values = ReadTagValues(file, &pictures);
   if (!values) return Fail(name, "cannot read the tag of " + file, kUnreadable);
+  Arranged(pictures, name);
+  if (!WritePictureSideFile(CurrentPictureSideFile(), pictures)) {
+    return Fail(name, "cannot write " + CurrentPictureSideFile(), kSaveFailed);
+  }
   const std::string text = ListingText(*values, ListingCode::AnsiWithUtf8Comment);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return Fail(name, "cannot write the listing", kSaveFailed);
@@ -38,7 +46,9 @@ int List(const std::string& name, const std::string& file) {
 }
 
 int Set(const std::string& name, const std::string& file, const TagValues& values) {
-  switch (WriteTagValues(file, values, false)) {
+  TagPictures pictures = ReadPictureSideFile(CurrentPictureSideFile());
+  Arranged(pictures, name);
+  switch (WriteTagValues(file, values, false, pictures.empty() ? nullptr : &pictures)) {
     case WriteOutcome::Written:
       return 0;
     case WriteOutcome::NotTagged:

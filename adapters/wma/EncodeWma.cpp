@@ -18,8 +18,9 @@ struct TagOption {
 };
 
 constexpr TagOption kTagOptions[] = {
-    {"-title", "title"}, {"-author", "artist"}, {"-description", "comment"}, {"-album", "album"},
-    {"-year", "date"},   {"-trackno", "track"}, {"-genre", "genre"},
+    {"-title", "title"},   {"-author", "artist"}, {"-description", "comment"},
+    {"-album", "album"},   {"-year", "WM/Year"},  // the muxer writes "date" under that very name
+    {"-trackno", "track"}, {"-genre", "genre"},
 };
 
 struct CodecRow {

@@ -62,7 +62,7 @@ class ItunesJobTest : public ::testing::Test {
     CWrkThread worker(steps, port_, shutdown_);
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = dir_ / "Song.wav";
-    test::WriteFile(job->sourcePath, "RIFF source");
+    test::WriteFile(job->sourcePath, "RIFF    WAVE source");
     job->sourceExt = "wav";
     job->targetBase = dir_ / "out/Song";
     job->formatId = kFormatMp4;
@@ -94,7 +94,7 @@ TEST_F(ItunesJobTest, AnAutomationErrorShowsItunesOwnTextInTheLogLine) {
   server.script.failureMessage = "Файл не найден";
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Файл не найден]");
   EXPECT_EQ(port_.results.back()->code, kItunesFailure);
-  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF source");
+  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF    WAVE source");
 }
 
 TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens) {
@@ -104,7 +104,7 @@ TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens
   // The output folder was made for the job; nothing was written into it.
   EXPECT_EQ(test::ListFolder(dir_.path()), (std::vector<std::string>{"Song.wav", "out"}));
   EXPECT_TRUE(test::ListFolder(dir_ / "out").empty());
-  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF source");
+  EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF    WAVE source");
   EXPECT_EQ(sleeper_.sleeps, 0);
   unsetenv("USERPROFILE");
 }

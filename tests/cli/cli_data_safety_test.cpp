@@ -247,7 +247,8 @@ std::vector<FaultRow> FaultRows() {
          fs::create_directories(d / "out");
        },
        {"--delete-source", "music/a.wav"},
-       {"a.wav", Result("a.wav", kResultEmpty)},
+       // 0 bytes are no RIFF WAVE file: refused before anything is written.
+       {"a.wav", Result("a.wav", kSourceNotWav)},
        1,
        {},
        {}},

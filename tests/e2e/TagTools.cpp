@@ -51,6 +51,7 @@ const EncoderRow kEncoders[] = {
     {"m4a", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "aac", "OUT"}},
     {"wma", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "wmav2", "OUT"}},
     {"tta", {"ffmpeg", "-v", "error", "-i", "IN", "-c:a", "tta", "OUT"}},
+    {"opus", {"opusenc", "--quiet", "IN", "OUT"}},
 };
 
 const EncoderRow* EncoderRowFor(const std::string& extension) {

@@ -438,7 +438,7 @@ TEST_P(WmaAdapterTest, EncodesAsAskedOrRefuses) {
     EXPECT_EQ(probed.count("TAG:album"), 0u);
   } else {
     EXPECT_EQ(probed.at("TAG:album"), "Альбом");
-    EXPECT_EQ(probed.at("TAG:date"), "1999");
+    EXPECT_EQ(probed.at("TAG:WM/Year"), "1999");  // the attribute WMA players read the year from
     EXPECT_EQ(probed.at("TAG:track"), "7");
     EXPECT_EQ(probed.at("TAG:genre"), "Rock");
   }

@@ -130,7 +130,7 @@ def read(path):
         except APENoHeaderError:
             return {}
     audio = mutagen.File(path)
-    if ext in ("flac", "ogg"):
+    if ext in ("flac", "ogg", "opus"):
         return read_keys(audio.tags, VORBIS_KEYS)
     if ext in ("m4a", "mp4"):
         fields = read_keys(audio.tags, MP4_KEYS)

@@ -72,7 +72,7 @@ TEST(Shutdown, ClosingWhileAToolRunsEndsItWith1001AndStartsNoFurtherTool) {
   ASSERT_TRUE(app.InitInstance([&](CWrkThread& worker) {
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = dir / "a.wav";
-    test::WriteFile(job->sourcePath, "RIFF");
+    test::WriteFile(job->sourcePath, "RIFF    WAVE");
     job->sourceExt = "wav";
     job->targetBase = dir / "a";
     job->formatId = 8;

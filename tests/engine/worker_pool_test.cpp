@@ -120,7 +120,7 @@ class RecordingWindow : public WindowPort {
 class WorkerPoolTest : public ::testing::Test {
  protected:
   std::unique_ptr<JobRecord> Job(const std::string& name) {
-    test::WriteFile(dir / name, "source " + name);
+    test::WriteFile(dir / name, "RIFF    WAVE source " + name);  // a ".wav" must be a RIFF WAVE file
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = name;  // relative to the run's folder, as a relative drop would be
     job->sourceExt = "wav";
@@ -177,8 +177,8 @@ TEST_F(WorkerPoolTest, TwoWorkersEachInAFolderOfTheirOwnReportInTheOrderTheyFini
   }
   EXPECT_FALSE(Exists(dir / "tagbuf.txt"));
   EXPECT_EQ(test::ReadFile(dir / "out/a.flac"), "result");
-  EXPECT_EQ(test::ReadFile(dir / "a.wav"), "source a.wav");
-  EXPECT_EQ(test::ReadFile(dir / "b.wav"), "source b.wav");
+  EXPECT_EQ(test::ReadFile(dir / "a.wav"), "RIFF    WAVE source a.wav");
+  EXPECT_EQ(test::ReadFile(dir / "b.wav"), "RIFF    WAVE source b.wav");
 }
 
 TEST_F(WorkerPoolTest, OneWorkerRunsInTheRunsFolderWithThePathsAsGiven) {

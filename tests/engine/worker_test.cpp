@@ -29,6 +29,10 @@ const char* DecoderName(Decoder d) {
   return names[static_cast<int>(d)];
 }
 
+// What every source holds: the start of a RIFF WAVE file (the worker refuses a ".wav" that is
+// not one), then a few bytes.
+const std::string kSourceBytes = "RIFF    WAVE source";
+
 // Steps that do what a test says and record what was asked of them.
 class ScriptedSteps : public ConversionSteps {
  public:
@@ -110,7 +114,7 @@ class WorkerTest : public ::testing::Test {
   std::unique_ptr<JobRecord> Job(const std::string& name, const std::string& ext, int formatId = 2) {
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = dir / name;
-    test::WriteFile(job->sourcePath, "source");
+    test::WriteFile(job->sourcePath, kSourceBytes);
     job->sourceExt = ext;
     const std::string stem = name.substr(0, name.size() - (ext.empty() ? 0 : ext.size() + 1));
     job->targetBase = dir / ("out/" + stem);
@@ -210,13 +214,31 @@ TEST_F(WorkerTest, WavForOggOrReplayGainIsEncodedFromATemporaryCopy) {
     worker.RunJob(std::move(job));
     ASSERT_EQ(steps.encodedInputs, std::vector<std::string>{base + ".tmp.wav"});
     EXPECT_FALSE(Exists(base + ".tmp.wav"));
-    EXPECT_EQ(test::ReadFile(dir / "w.wav"), "source");
+    EXPECT_EQ(test::ReadFile(dir / "w.wav"), kSourceBytes);
   }
   // A plain WAV job hands the source itself to the encoder.
   steps.encodedInputs.clear();
   auto job = Job("w.wav", "wav", 8);
   worker.RunJob(std::move(job));
   EXPECT_EQ(steps.encodedInputs, std::vector<std::string>{dir / "w.wav"});
+}
+
+TEST_F(WorkerTest, AWavSourceThatIsNoRiffWaveFileFailsAndIsKept) {
+  for (const std::string& bytes :
+       {std::string("random bytes, no header"), std::string("RIFF\x04\0\0\0AVI ", 12), std::string("RIF")}) {
+    for (int formatId : {2, 5}) {  // encoded directly, and from a copy
+      steps.calls.clear();
+      auto job = Job("n.wav", "wav", formatId);
+      test::WriteFile(dir / "n.wav", bytes);
+      worker.RunJob(std::move(job));
+      EXPECT_EQ(steps.calls, std::vector<std::string>{"tags:" + dir / "n.wav"});
+      const std::vector<std::string> events = window.Events();
+      EXPECT_EQ(events[events.size() - 2], "result:n.wav:" + std::to_string(kSourceNotWav));
+      EXPECT_EQ(ResultText(kSourceNotWav), "Ошибка: Файл не является WAV");
+      EXPECT_EQ(test::ReadFile(dir / "n.wav"), bytes);
+      EXPECT_EQ(ListFolder(dir / "out"), std::vector<std::string>{".keep"});
+    }
+  }
 }
 
 TEST_F(WorkerTest, FailedWavCopyIsACopyErrorAndRunsNoEncoder) {

@@ -151,4 +151,57 @@ inline Bytes WaveFormat(std::uint16_t formatTag, std::uint16_t channels) {
   return Cat({Le16(formatTag), Le16(channels), Le32(44100), Le32(16000), Le16(4), Le16(16), Le16(2), {7, 8}});
 }
 
+// --- pictures ---
+
+// An APIC frame: encoding, MIME type, picture type, description (terminators as the encoding
+// wants them written by the caller), the picture's bytes.
+inline Bytes Id3Picture(int major, std::uint8_t encoding, std::string_view mime, std::uint8_t type,
+                        const Bytes& description, const Bytes& data, std::uint8_t formatFlags = 0) {
+  Bytes frame = Id3Frame(major, "APIC", Cat({{encoding}, B(mime), {0, type}, description, data}));
+  frame[9] = formatFlags;
+  return frame;
+}
+
+// A WM/Picture value: type, data length, MIME type and description (UTF-16LE, zero-ended), data.
+inline Bytes AsfPicture(std::uint8_t type, std::u16string_view mime, std::u16string_view description,
+                        const Bytes& data) {
+  return Cat(
+      {{type}, Le32(static_cast<std::uint32_t>(data.size())), AsfText(mime), AsfText(description), data});
+}
+
+// A header extension holding one metadata library object with `name` = `value` (a byte array).
+inline Bytes AsfMetadataLibrary(std::u16string_view name, const Bytes& value) {
+  const Bytes n = AsfText(name);
+  const Bytes library = AsfObject(kAsfMetadataLibrary,
+                                  Cat({Le16(1), Le16(0), Le16(0), Le16(static_cast<std::uint16_t>(n.size())),
+                                       Le16(1), Le32(static_cast<std::uint32_t>(value.size())), n, value}));
+  return AsfObject(kAsfHeaderExtension, Cat({Bytes(16, 0x11), Le16(6),
+                                             Le32(static_cast<std::uint32_t>(library.size())), library}));
+}
+
+// --- WAV ---
+
+// A RIFF chunk, padded to an even length.
+inline Bytes RiffChunk(std::string_view id, const Bytes& data) {
+  Bytes chunk = Cat({B(id), Le32(static_cast<std::uint32_t>(data.size())), data});
+  if (data.size() % 2) chunk.push_back(0);
+  return chunk;
+}
+
+// A "LIST" "INFO" chunk of (id, zero-ended text) fields.
+inline Bytes InfoList(const std::vector<std::pair<std::string, std::string>>& fields) {
+  Bytes body = B("INFO");
+  for (const auto& [id, text] : fields) body = Cat({body, RiffChunk(id, Cat({B(text), {0}}))});
+  return RiffChunk("LIST", body);
+}
+
+// A WAV file: a format chunk, `chunks`, and a short data chunk.
+inline Bytes WavWith(const std::vector<Bytes>& chunks) {
+  Bytes body = Cat(
+      {B("WAVE"), RiffChunk("fmt ", Cat({Le16(1), Le16(1), Le32(8000), Le32(16000), Le16(2), Le16(16)}))});
+  for (const Bytes& c : chunks) body = Cat({body, c});
+  body = Cat({body, RiffChunk("data", Bytes(16, 0))});
+  return Cat({B("RIFF"), Le32(static_cast<std::uint32_t>(body.size())), body});
+}
+
 }  // namespace tavrix::test

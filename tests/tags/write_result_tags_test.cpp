@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "tags/ExchangeFiles.h"
+#include "tags/PictureSideFile.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
 #include "tests/tags/TagBytes.h"
@@ -49,7 +50,9 @@ const ResultCase kCases[] = {
     {"TaggersOwnCodeCountsAsAKind", "r.flac", 3, nullptr, {kCopy}},
     {"KindZeroWritesNothing", "r.flac", 0, kAllSeven, {}},
     {"WavGetsNothing", "r.wav", -10, kAllSeven, {}},
-    {"WmaGetsNothing", "r.wma", -10, kAllSeven, {}},
+    // The WMA 8 encoder writes three fields: every WMA result gets the copy after the encode.
+    {"WmaGetsTheCopy", "r.wma", -10, kAllSeven, {kCopy}},
+    {"Opus", "r.opus", -10, nullptr, {kCopy}},
     {"AacGetsNothing", "r.aac", -10, kAllSeven, {}},
     {"M4aAllSevenFields",
      "r.m4a",
@@ -79,6 +82,7 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
   const std::string result = At(c.resultName);
   WriteFile(result, "encoded");
   WriteFile(kTagBufferMpc, "tag buffer");
+  WriteFile(kTagBufferPictures, "pictures");
   if (c.listing) WriteFile(kTagBufferText, c.listing);
   Install("tag.exe");
   Install("tg.exe");
@@ -90,6 +94,7 @@ TEST_P(WriteResultTagsTest, CommandsAndExchangeFilesDeleted) {
   EXPECT_TRUE(shownRuns.empty());
   EXPECT_FALSE(Exists(kTagBufferMpc));
   EXPECT_FALSE(Exists(kTagBufferText));
+  EXPECT_FALSE(Exists(kTagBufferPictures));
   EXPECT_EQ(ReadFile(result), "encoded");
 }
 

@@ -347,5 +347,28 @@ TEST_F(WmaCommandRulesTest, EmptyScriptHasNoAlbum) {
   EXPECT_EQ(WmaScriptHasAlbum(settings_), 0);
 }
 
+// The script stand-in lies beside the script host that serves it, not in the current folder: a
+// bare script name the current folder lacks is read there.
+TEST_F(WmaCommandRulesTest, BareScriptNameReadBesideTheScriptHostFound) {
+  const std::string host = dir_ / "host";
+  std::filesystem::create_directory(host);
+  test::InstallFakeTool(host, "cscript", "");
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (host + ":" + savedPath).c_str(), 1);
+  for (const auto& [script, expected] :
+       {std::pair<const char*, int>{"' serves -album as WM/AlbumTitle\r\n", 1}, {"' no album here\r\n", 0}}) {
+    test::WriteFile(host + "/WMCmd.vbs", script);
+    ForgetWmaScriptHasAlbum();
+    EXPECT_EQ(WmaScriptHasAlbum(settings_), expected) << script;
+  }
+  // One in the current folder wins.
+  test::WriteFile(dir_ / "WMCmd.vbs", "' plain\r\n");
+  test::WriteFile(host + "/WMCmd.vbs", "WM/Album");
+  ForgetWmaScriptHasAlbum();
+  EXPECT_EQ(WmaScriptHasAlbum(settings_), 0);
+  setenv("PATH", savedPath.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace tavrix
