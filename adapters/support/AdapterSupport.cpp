@@ -27,6 +27,12 @@ int StatusOf(int code) {
   return code;
 }
 
+// `fd` when the adapter has it open, else -1 (the launcher's /dev/null then), so a closed standard
+// descriptor never makes a tool look missing.
+int IfOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1 ? fd : -1;
+}
+
 }  // namespace
 
 std::string AdapterName(const char* argv0) {
@@ -71,8 +77,8 @@ std::optional<int> RunProgram(const std::string& program, const std::vector<std:
   launch.show = options.quiet ? ShowMode::Hidden : ShowMode::Shown;
   launch.workingFolder = options.workingFolder;
   launch.stdinFd = options.stdinFd;
-  launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : (options.quiet ? -1 : 1);
-  launch.stderrFd = options.stderrFd >= 0 ? options.stderrFd : (options.quiet ? -1 : 2);
+  launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : (options.quiet ? -1 : IfOpen(1));
+  launch.stderrFd = options.stderrFd >= 0 ? options.stderrFd : (options.quiet ? -1 : IfOpen(2));
   const std::optional<pid_t> pid = StartListed(program, args, launch);
   if (!pid) return std::nullopt;
   return WaitListed(*pid);
@@ -112,7 +118,7 @@ std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const Run
   LaunchOptions launch;
   launch.workingFolder = options.workingFolder;
   launch.stdinFd = options.stdinFd;
-  launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : 1;
+  launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : IfOpen(1);
   launch.stderrFd = fds[1];
   const std::optional<pid_t> pid = StartListed(*program, args, launch);
   close(fds[1]);

@@ -1,5 +1,6 @@
 #include "adapters/support/RealTool.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -61,7 +62,8 @@ int PassThrough(const std::string& program, std::vector<std::string> args) {
   if (args.empty()) args.emplace_back();
   args[0] = program;
   RunOptions options;
-  options.stdinFd = 0;
+  // The adapter's own standard input, where it has one (a closed one stays /dev/null).
+  if (fcntl(0, F_GETFD) != -1) options.stdinFd = 0;
   return RunProgram(program, args, options).value_or(kMissingToolStatus);
 }
 
