@@ -309,6 +309,23 @@ TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
   }
 }
 
+// The one adapter program serves the names of its table only; under another name it refuses as
+// a usage error and starts nothing.
+TEST_F(CodecAdapterTest, AnUnknownNameIsAUsageError) {
+  const std::string program = Tools() + "/notatool";
+  ASSERT_EQ(symlink((std::string(TAVRIX_ADAPTERS_DIR) + "/tavrix-adapter").c_str(), program.c_str()), 0);
+  InstallFakeTool(Tools(), "ffmpeg");
+  ChildSpec spec;
+  spec.argv = {program, "a.wav", "b.wav"};
+  spec.folder = Work();
+  spec.path = Tools();
+  spec.stderrFile = Work() + "/err";
+  EXPECT_EQ(WaitChild(StartChild(spec)).status, 2);
+  EXPECT_NE(ReadFile(Work() + "/err").find("notatool: started under a name it does not serve"),
+            std::string::npos);
+  EXPECT_TRUE(ReadFakeRuns(Tools()).empty());
+}
+
 // wavpack --version is asked once per binary, not per job: the answer is kept for the binary's
 // identity, and a binary put in its place is asked again.
 TEST_F(CodecAdapterTest, WavpackVersionIsAskedOncePerBinary) {
