@@ -91,14 +91,17 @@ std::optional<int> RunTool(std::vector<std::string> args, const RunOptions& opti
   return RunProgram(*program, args, options);
 }
 
-std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
+namespace {
+
+// Runs the tool with one of its standard descriptors (1 or 2) into a pipe read to the end.
+std::optional<CapturedRun> Capture(std::vector<std::string> args, int captured) {
   std::optional<std::string> program = args.empty() ? std::nullopt : FindRealTool(args[0]);
   if (!program) return std::nullopt;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   LaunchOptions launch;
   launch.show = ShowMode::Hidden;
-  launch.stdoutFd = fds[1];
+  (captured == 1 ? launch.stdoutFd : launch.stderrFd) = fds[1];
   const std::optional<pid_t> pid = StartListed(*program, args, launch);
   close(fds[1]);
   CapturedRun run;
@@ -107,6 +110,16 @@ std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
   if (!pid) return std::nullopt;
   run.status = WaitListed(*pid);
   return run;
+}
+
+}  // namespace
+
+std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
+  return Capture(std::move(args), 1);
+}
+
+std::optional<CapturedRun> CaptureToolErrors(std::vector<std::string> args) {
+  return Capture(std::move(args), 2);
 }
 
 std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options,

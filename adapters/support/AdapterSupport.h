@@ -69,6 +69,8 @@ struct CapturedRun {
   std::string output;
 };
 std::optional<CapturedRun> CaptureTool(std::vector<std::string> args);
+// The same with the tool's standard error captured and its standard output dropped.
+std::optional<CapturedRun> CaptureToolErrors(std::vector<std::string> args);
 
 // RunTool with the tool's standard error passed on to the adapter's and kept in `errors`.
 std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options,
