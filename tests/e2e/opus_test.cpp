@@ -171,8 +171,8 @@ TEST_F(OpusTest, AnOpusSourceInAFolderBecomesFlac) {
 }
 
 // The seven fields of a tagged FLAC arrive in the Opus result as Vorbis comments, and come back
-// from an Opus source. Needs a tag adapter that reads and writes Opus files.
-TEST_F(OpusTest, DISABLED_TagsTravelIntoAndOutOfOpus) {
+// from an Opus source.
+TEST_F(OpusTest, TagsTravelIntoAndOutOfOpus) {
   TAVRIX_REQUIRE_MUTAGEN();
   TAVRIX_REQUIRE_TOOL("flac");
   const std::string flac = dir_ / "x.flac";
