@@ -142,8 +142,10 @@ bool WritePlainPcm(const std::string& src, const WavLayout& layout, const std::s
   if (!in || !out) return false;
   in.seekg(static_cast<std::streamoff>(layout.dataOffset));
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
-  // Whole frames per read, so a float sample never straddles two.
-  std::vector<char> buffer(static_cast<std::size_t>(layout.blockAlign) * 8192);
+  // Whole frames per read, so a float sample never straddles two; about 64 KiB whatever the frame.
+  constexpr std::size_t kReadBytes = 1 << 16;
+  const std::size_t framesPerRead = std::max<std::size_t>(1, kReadBytes / layout.blockAlign);
+  std::vector<char> buffer(framesPerRead * layout.blockAlign);
   while (bytes > 0 && in && out) {
     const std::uint64_t n = std::min<std::uint64_t>(bytes, buffer.size());
     if (!in.read(buffer.data(), static_cast<std::streamsize>(n))) return false;
