@@ -8,6 +8,7 @@
 #include "app/MainAdvancedOptions.h"
 #include "app/ResultLog.h"
 #include "app/ScanFolder.h"
+#include "app/SettingsTable.h"
 #include "engine/ResultCodes.h"
 #include "engine/WorkerCount.h"
 #include "framework/MainDialogTemplate.h"
@@ -89,6 +90,8 @@ bool CMainDlg::OnInitDialog() {
   dialog.SetRange32(kIdGainSpin, -12, 12);
 
   services_.optionsFile.Load(settings);
+  std::vector<std::string> loaded;
+  for (const SettingKey& key : SettingsReadOrder()) loaded.push_back(SettingValueText(settings, key));
   LoadSettingsIntoControls();
   panel_.ApplySourceFolderCheck();
   ports_.window.SetWindowExists(true);
@@ -100,8 +103,26 @@ bool CMainDlg::OnInitDialog() {
 
   panel_.SwitchOutputPanel();
   panel_.ApplyReplayGainChoice();
+  NoteSettingsNotTaken(loaded);
   StartTrayTimer(ports_.timer);
   return false;
+}
+
+void CMainDlg::NoteSettingsNotTaken(const std::vector<std::string>& loaded) {
+  // A value the controls could not show was replaced as they were filled; the program's own
+  // defaults (the MP2 mode's 1, say) are not the user's to hear about.
+  const std::span<const SettingKey> keys = SettingsReadOrder();
+  for (std::size_t i = 0; i < keys.size() && i < loaded.size(); ++i) {
+    const std::string now = SettingValueText(services_.settings, keys[i]);
+    if (now == loaded[i] || loaded[i] == SettingDefaultText(keys[i])) continue;
+    Notice("setting " + std::string(keys[i].key) + "=" + loaded[i] + " not taken, " + now +
+           " used instead (" + services_.optionsFile.path() + ")");
+  }
+}
+
+void CMainDlg::Notice(const std::string& text) {
+  logList_.AddNote(text);
+  if (noticeListener_) noticeListener_(text);
 }
 
 void CMainDlg::LoadSettingsIntoControls() {
@@ -177,7 +198,7 @@ void CMainDlg::ScanFolder(const std::string& folder) {
     results = {members_.outputFolder, PathAppend(members_.outputFolder, DroppedFolderName(folder))};
   tavrix::ScanFolder(
       folder, recurseFolders_ != 0, [this, &folder](const std::string& path) { BuildJob(path, folder); },
-      results);
+      results, [this](const std::string& note) { Notice(note); });
 }
 
 void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {
@@ -201,18 +222,20 @@ void CMainDlg::LogSkipped(const std::string& path) {
   block.name = FileNamePart(path).substr(0, kResultNameSize - 1);
   AddQueuedLine(model(), FileNamePart(path), path);
   AddResultLine(model(), ResultLine(block));
-  if (resultListener_) resultListener_(block.code);
+  if (resultListener_) resultListener_(block.code, nullptr);
 }
 
 void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
   if (!block) return;
   const int code = block->code;
+  const std::unique_ptr<JobDetails> details = std::move(block->details);
   AddResultLine(model(), ResultLine(*block));
   block.reset();
+  if (details) logList_.KeepDetailsOfLastLine(details->Text());
   jobQueue_.ResultLogged();
   ShowJobCount();
   jobQueue_.HandOff();
-  if (resultListener_) resultListener_(code);
+  if (resultListener_) resultListener_(code, details.get());
 }
 
 void CMainDlg::OnWindowMessage(PostedWindowPort::Message message) {
@@ -256,7 +279,9 @@ void CMainDlg::OnTrayMessage(int mouseMessage) {
 }
 
 void CMainDlg::OnLogRButtonDown() {
-  logList_.OnRButtonDown(ports_.menus);
+  if (logList_.OnRButtonDown(ports_.menus) != kLogDetailsCommand) return;
+  if (const std::string* details = logList_.SelectedDetails())
+    ports_.messages.MessageBox(*details, kLogDetailsCaption, kMbOk);
 }
 
 void CMainDlg::Browse() {

@@ -110,8 +110,15 @@ class CMainDlg : public CDialog {
   bool recurseFolders() const { return recurseFolders_ != 0; }
   // The settings file the window reads and writes.
   const std::string& settingsPath() const { return services_.optionsFile.path(); }
-  // Called after each result line with the job's code (the CLI's exit status).
-  void SetResultListener(std::function<void(int code)> listener) { resultListener_ = std::move(listener); }
+  // Called after each result line with the job's code (the CLI's exit status) and its details
+  // (nullptr when there are none).
+  using ResultListener = std::function<void(int code, const JobDetails* details)>;
+  void SetResultListener(ResultListener listener) { resultListener_ = std::move(listener); }
+
+  // Called with each thing the window passed over that no result line names (a folder it could
+  // not read, a setting it could not take), with its path or key; the log's details hold them too.
+  using NoticeListener = std::function<void(const std::string& text)>;
+  void SetNoticeListener(NoticeListener listener) { noticeListener_ = std::move(listener); }
 
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
@@ -134,6 +141,8 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  void Notice(const std::string& text);
+  void NoteSettingsNotTaken(const std::vector<std::string>& loaded);
   // A job not run since its result is there already (IfExists): its two lines at once.
   void LogSkipped(const std::string& path);
 
@@ -147,7 +156,8 @@ class CMainDlg : public CDialog {
   int recurseFolders_ = 0;
   bool destroyed_ = false;
   bool initialised_ = false;
-  std::function<void(int)> resultListener_;
+  ResultListener resultListener_;
+  NoticeListener noticeListener_;
   ResultPathClaims* resultClaims_ = nullptr;
   bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
   DropSources dropSources_;

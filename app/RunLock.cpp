@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/Paths.h"
 
@@ -41,17 +42,31 @@ RunLock::~RunLock() {
   close(fd_);
 }
 
+std::string RunLockFailureText(int error, const std::string& lockPath) {
+  const std::string reason = std::string(std::strerror(error)) + " (" + lockPath + ")";
+  if (error == EACCES || error == EPERM || error == EROFS)
+    return "В этот каталог нельзя записывать, а TAVRIX хранит в нём файлы обмена: " + reason +
+           ". Запустите программу из каталога, доступного для записи.";
+  return "Не удалось создать файл блокировки каталога: " + reason + ".";
+}
+
 bool RunLock::Acquire(const std::string& folder) {
   if (fd_ >= 0) return true;
+  failure_.clear();
   const std::string path = PathAppend(folder, kRunLockFile);
   for (int attempt = 0; attempt < 10; ++attempt) {
     const int fd = OpenLockFile(path);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      failure_ = RunLockFailureText(errno, path);
+      return false;
+    }
     int locked;
     while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
+      const int error = errno;
       close(fd);
+      failure_ = error == EWOULDBLOCK ? kRunLockedText : RunLockFailureText(error, path);
       return false;
     }
     if (StillAtPath(fd, path)) {
@@ -61,6 +76,7 @@ bool RunLock::Acquire(const std::string& folder) {
     }
     close(fd);  // the previous holder removed it meanwhile: take the new one
   }
+  failure_ = kRunLockedText;
   return false;
 }
 

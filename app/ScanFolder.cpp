@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <utility>
@@ -73,12 +74,20 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
   return names;
 }
 
-void Scan(int folderFd, const std::string& folder, bool recurse,
-          const std::function<void(const std::string&)>& buildJob, std::set<FolderId>& visited,
-          const std::set<FolderId>& skipped) {
+using Callback = std::function<void(const std::string&)>;
+
+void PassOver(const Callback& passedOver, const std::string& folder, int error) {
+  if (passedOver) passedOver("folder not read: " + std::string(std::strerror(error)) + " (" + folder + ")");
+}
+
+void Scan(int folderFd, const std::string& folder, bool recurse, const Callback& buildJob,
+          const Callback& passedOver, std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
   const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
-  if (!names) return;
+  if (!names) {
+    PassOver(passedOver, folder, errno);
+    return;
+  }
   for (const std::string& name : *names) {
     const std::string path = PathAppend(folder, name);
     struct stat st;
@@ -93,7 +102,10 @@ void Scan(int folderFd, const std::string& folder, bool recurse,
       if (Accepted(name)) buildJob(path);
     } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
-      if (sub.get() >= 0) Scan(sub.get(), path, recurse, buildJob, visited, skipped);
+      if (sub.get() >= 0)
+        Scan(sub.get(), path, recurse, buildJob, passedOver, visited, skipped);
+      else
+        PassOver(passedOver, path, errno);
     }
     // Pipes, devices and sockets are no sources.
   }
@@ -106,11 +118,13 @@ bool IsScanExtension(std::string_view extension) {
                      [&](std::string_view accepted) { return EqualsNoCase(accepted, extension); });
 }
 
-void ScanFolder(const std::string& folder, bool recurse,
-                const std::function<void(const std::string&)>& buildJob,
-                const std::vector<std::string>& skippedFolders) {
+void ScanFolder(const std::string& folder, bool recurse, const Callback& buildJob,
+                const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
-  if (root.get() < 0) return;
+  if (root.get() < 0) {
+    PassOver(passedOver, folder, errno);
+    return;
+  }
   std::set<FolderId> skipped;
   for (const std::string& skippedFolder : skippedFolders) {
     struct stat st;
@@ -118,7 +132,7 @@ void ScanFolder(const std::string& folder, bool recurse,
       skipped.insert({st.st_dev, st.st_ino});
   }
   std::set<FolderId> visited;
-  Scan(root.get(), folder, recurse, buildJob, visited, skipped);
+  Scan(root.get(), folder, recurse, buildJob, passedOver, visited, skipped);
 }
 
 }  // namespace tavrix

@@ -20,10 +20,12 @@ bool IsScanExtension(std::string_view extension);
 // extension goes to `buildJob` (its full path), a sub-folder is scanned at once when `recurse`
 // is set (depth first), once however many links lead to it and however long its path; pipes and
 // devices are skipped. An accepted name that cannot be examined, or whose path is too long to be
-// opened by name, still goes to `buildJob`. A folder that cannot be listed is skipped silently.
-// A sub-folder that is one of `skippedFolders` (the same folder, by any path) is not entered.
+// opened by name, still goes to `buildJob`. A folder that cannot be opened or listed is skipped,
+// and named to `passedOver` with the reason. A sub-folder that is one of `skippedFolders` (the
+// same folder, by any path) is not entered.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob,
-                const std::vector<std::string>& skippedFolders = {});
+                const std::vector<std::string>& skippedFolders = {},
+                const std::function<void(const std::string&)>& passedOver = {});
 
 }  // namespace tavrix

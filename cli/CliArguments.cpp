@@ -1,8 +1,8 @@
 #include "cli/CliArguments.h"
 
 #include "app/SettingsTable.h"
-#include "cli/CliSetChecks.h"
 #include "cli/CliJobs.h"
+#include "cli/CliSetChecks.h"
 
 namespace tavrix {
 namespace {

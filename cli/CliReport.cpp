@@ -113,6 +113,23 @@ void CliReport::Queued(int pending) {
   Draw();
 }
 
+void CliReport::Details(const JobDetails& details) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  Clear();
+  std::string text;
+  for (const std::string& line : details.Lines())
+    text += "tavrix-cli:   " + EscapeControlCharacters(line) + "\n";
+  Write(err_, text);
+  Draw();
+}
+
+void CliReport::Notice(const std::string& text) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  Clear();
+  Write(err_, "tavrix-cli: " + EscapeControlCharacters(text) + "\n");
+  Draw();
+}
+
 void CliReport::Finished(int code) {
   const std::lock_guard<std::mutex> lock(mutex_);
   ++done_;

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/JobDetails.h"
+
 namespace tavrix {
 
 struct CliCounts {
@@ -41,6 +43,10 @@ class CliReport {
   void CaptionChanged(const std::string& caption);
   // The jobs of the drop are queued: `pending` of them.
   void Queued(int pending);
+  // The details of the job whose line was just printed, to `err`, each line indented under it.
+  void Details(const JobDetails& details);
+  // Something the window passed over, to `err`.
+  void Notice(const std::string& text);
   // A job ended with `code`.
   void Finished(int code);
   // Prints the summary line to `err`; jobs never finished count as skipped.

@@ -135,7 +135,7 @@ int RunCli(const std::vector<std::string>& args) {
 
   RunLock runLock;
   if (!runLock.Acquire()) {
-    PrintLine(stderr, std::string("tavrix-cli: ") + kRunLockedText);
+    PrintLine(stderr, "tavrix-cli: " + runLock.failure());
     return kCliUsageError;
   }
 
@@ -168,9 +168,11 @@ int RunCli(const std::vector<std::string>& args) {
   MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
-    window.SetResultListener([&anyFailed, &missingTools, &report](int code) {
+    window.SetNoticeListener([&report](const std::string& text) { report.Notice(text); });
+    window.SetResultListener([&anyFailed, &missingTools, &report](int code, const JobDetails* details) {
       anyFailed = anyFailed || (code != 0 && code != kSkippedResultExists);
-      missingTools.Note(code);
+      if (details) report.Details(*details);
+      missingTools.Note(code, details);
       report.Finished(code);
     });
     ending = RunWindow(window, arguments, app.windowPort(), wake, report);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstring>
 
 #include "app/OptionsFile.h"
 #include "app/SettingsTable.h"
 #include "cli/PrintableText.h"
+#include "engine/WorkerCount.h"
 #include "framework/DialogModel.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/AdvancedDialogTemplate.h"
@@ -23,7 +25,8 @@ enum class Allowed {
   Flag,       // a check box: 0 or 1
   Range,      // a number box: low..high, or the range of an up-down control
   List,       // an index of the list a control shows
-  Text,       // at most `length` bytes
+  Text,       // at most `length` bytes (characters for a key stored in whole characters)
+  TextList,   // one of the texts of the list a control shows
 };
 
 // Which dialog shows the control, and for the main window which format's panel.
@@ -67,8 +70,9 @@ constexpr SetRule kRules[] = {
     {.key = "Rcs", .allowed = Allowed::Flag},
     {.key = "UseSrcPath", .allowed = Allowed::Flag},
     {.key = "Path", .allowed = Allowed::Text, .length = kPathTextSize - 1},
-    {.key = "PosX", .allowed = Allowed::AnyNumber},
-    {.key = "PosY", .allowed = Allowed::AnyNumber},
+    // A negative coordinate is read as the default.
+    {.key = "PosX", .allowed = Allowed::Range, .low = 0, .high = INT_MAX},
+    {.key = "PosY", .allowed = Allowed::Range, .low = 0, .high = INT_MAX},
     // The advanced options dialog.
     {.key = "Hidden", .allowed = Allowed::Flag},
     {.key = "ShowHint", .allowed = Allowed::Flag},
@@ -214,26 +218,53 @@ constexpr SetRule kRules[] = {
      .control = kIdExtraCombo,
      .shown = kAac,
      .presets = {{{&P::AACProfile, kWinampLc}}}},
-    // WMA: the texts are matched against the lists as they are built, so only their store counts.
+    // WMA: the texts are matched against the lists as they are built, with the settings in effect.
     {.key = "WMAPR", .allowed = Allowed::List, .control = kIdEncoderCombo, .shown = kWma},
     {.key = "WMA2P", .allowed = Allowed::List, .control = kIdPassCombo, .shown = kWma},
     {.key = "WMACH", .allowed = Allowed::Range, .low = kChannelsAuto, .high = kChannelsStereo},
     {.key = "WMAOFV", .allowed = Allowed::Flag},
-    {.key = "WMABR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMATP", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMA8SR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMASTDSR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMAPROSR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMASPSR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
-    {.key = "WMALSLSR", .allowed = Allowed::Text, .length = kPanelTextSize - 1},
+    {.key = "WMABR", .allowed = Allowed::TextList, .control = kIdPrimaryCombo, .shown = kWma},
+    {.key = "WMATP", .allowed = Allowed::TextList, .control = kIdModeCombo, .shown = kWma},
+    {.key = "WMA8SR",
+     .allowed = Allowed::TextList,
+     .control = kIdSecondaryCombo,
+     .shown = kWma,
+     .presets = {{{&P::WMAPR, 0}}}},
+    {.key = "WMASTDSR",
+     .allowed = Allowed::TextList,
+     .control = kIdSecondaryCombo,
+     .shown = kWma,
+     .presets = {{{&P::WMAPR, 1}}}},
+    {.key = "WMAPROSR",
+     .allowed = Allowed::TextList,
+     .control = kIdSecondaryCombo,
+     .shown = kWma,
+     .presets = {{{&P::WMAPR, 2}}}},
+    {.key = "WMASPSR",
+     .allowed = Allowed::TextList,
+     .control = kIdSecondaryCombo,
+     .shown = kWma,
+     .presets = {{{&P::WMAPR, 3}}}},
+    {.key = "WMALSLSR",
+     .allowed = Allowed::TextList,
+     .control = kIdSecondaryCombo,
+     .shown = kWma,
+     .presets = {{{&P::WMAPR, 4}}}},
+    // Beyond the dialog's own keys.
+    {.key = "Workers", .allowed = Allowed::Range, .low = kWorkersMin, .high = kMaxWorkers},
 };
 
-const SetRule* FindRule(std::string_view name) {
+struct KeyRule {
+  const SettingKey* key = nullptr;
+  const SetRule* rule = nullptr;
+};
+
+KeyRule FindRule(std::string_view name) {
   const SettingKey* key = FindSettingKey(name);
-  if (!key) return nullptr;
+  if (!key) return {};
   for (const SetRule& rule : kRules)
-    if (std::strcmp(rule.key, key->key) == 0) return &rule;
-  return nullptr;
+    if (std::strcmp(rule.key, key->key) == 0) return {key, &rule};
+  return {};
 }
 
 // The control of a rule as the window would show it with these settings.
@@ -281,65 +312,121 @@ std::string ChoicesText(const ShownControl& shown) {
   return text;
 }
 
-std::string AllowedText(const SetRule& rule, int type, const PanelSettings& inEffect) {
-  switch (rule.allowed) {
+// The numbers a key takes: those its control shows, and its default, which the program saves
+// itself (the MP2 mode's default 1 stands for its single list item).
+struct Numbers {
+  int low = 0;
+  int high = 0;
+  std::vector<std::string> items;  // a list's, when the key has one
+  bool any = false;                // no control limits it
+};
+
+Numbers NumbersOf(const KeyRule& k, int type, const PanelSettings& inEffect) {
+  Numbers numbers;
+  switch (k.rule->allowed) {
+    case Allowed::AnyNumber:
+    case Allowed::Text:
+    case Allowed::TextList:
+      numbers.any = true;
+      return numbers;
+    case Allowed::Flag:
+      numbers.high = 1;
+      break;
+    case Allowed::Range:
+      if (k.rule->control == 0) {
+        numbers.low = k.rule->low;
+        numbers.high = k.rule->high;
+        break;
+      }
+      [[fallthrough]];
+    case Allowed::List: {
+      ShownControl shown = ShowControl(*k.rule, type, inEffect);
+      if (k.rule->allowed == Allowed::List && shown.items.empty()) {
+        numbers.any = true;
+        return numbers;
+      }
+      numbers.low = shown.low;
+      numbers.high = shown.high;
+      numbers.items = std::move(shown.items);
+      break;
+    }
+  }
+  numbers.low = std::min(numbers.low, k.key->defaultInt);
+  numbers.high = std::max(numbers.high, k.key->defaultInt);
+  return numbers;
+}
+
+// A text's length in the units its store counts.
+std::size_t TextUnits(const SettingKey& key, std::string_view value) {
+  if (!key.wholeCharacters) return value.size();
+  return static_cast<std::size_t>(std::count_if(
+      value.begin(), value.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The texts a list key takes: the list's items, and its default.
+std::vector<std::string> TextsOf(const KeyRule& k, int type, const PanelSettings& inEffect) {
+  std::vector<std::string> texts = ShowControl(*k.rule, type, inEffect).items;
+  if (std::find(texts.begin(), texts.end(), k.key->defaultText) == texts.end())
+    texts.push_back(k.key->defaultText);
+  return texts;
+}
+
+std::string AllowedText(const KeyRule& k, int type, const PanelSettings& inEffect) {
+  switch (k.rule->allowed) {
     case Allowed::AnyNumber:
       return "a whole number";
     case Allowed::Flag:
       return "0 or 1";
     case Allowed::Text:
-      return "a text of at most " + std::to_string(rule.length) + " bytes";
+      return "a text of at most " + std::to_string(k.rule->length) +
+             (k.key->wholeCharacters ? " characters" : " bytes");
+    case Allowed::TextList: {
+      std::string text = "one of";
+      for (const std::string& item : TextsOf(k, type, inEffect))
+        text += " '" + EscapeControlCharacters(item) + "'";
+      return text;
+    }
     case Allowed::Range: {
-      if (rule.control == 0) return "a whole number from " + RangeText(rule.low, rule.high);
-      const ShownControl shown = ShowControl(rule, type, inEffect);
-      return "a whole number from " + RangeText(shown.low, shown.high);
+      const Numbers numbers = NumbersOf(k, type, inEffect);
+      return "a whole number from " + RangeText(numbers.low, numbers.high);
     }
     case Allowed::List: {
-      const ShownControl shown = ShowControl(rule, type, inEffect);
-      if (shown.items.empty()) return "a whole number";
-      return RangeText(shown.low, shown.high) + " (" + ChoicesText(shown) + ")";
+      const Numbers numbers = NumbersOf(k, type, inEffect);
+      if (numbers.any) return "a whole number";
+      ShownControl shown{numbers.items, k.rule->offset, 0};
+      return RangeText(numbers.low, numbers.high) + " (" + ChoicesText(shown) + ")";
     }
   }
   return {};
 }
 
-bool IsAllowed(const SetRule& rule, int type, const PanelSettings& inEffect, std::string_view value) {
-  if (rule.allowed == Allowed::Text) return value.size() <= rule.length;
+bool IsAllowed(const KeyRule& k, int type, const PanelSettings& inEffect, std::string_view value) {
+  if (k.rule->allowed == Allowed::Text) return TextUnits(*k.key, value) <= k.rule->length;
+  if (k.rule->allowed == Allowed::TextList) {
+    const std::vector<std::string> texts = TextsOf(k, type, inEffect);
+    return std::find(texts.begin(), texts.end(), value) != texts.end();
+  }
   const std::optional<int> number = ParseNumber(value);
   if (!number) return false;
-  switch (rule.allowed) {
-    case Allowed::AnyNumber:
-    case Allowed::Text:
-      return true;
-    case Allowed::Flag:
-      return *number == 0 || *number == 1;
-    case Allowed::Range:
-      if (rule.control == 0) return *number >= rule.low && *number <= rule.high;
-      [[fallthrough]];
-    case Allowed::List: {
-      const ShownControl shown = ShowControl(rule, type, inEffect);
-      if (rule.allowed == Allowed::List && shown.items.empty()) return true;
-      return *number >= shown.low && *number <= shown.high;
-    }
-  }
-  return false;
+  const Numbers numbers = NumbersOf(k, type, inEffect);
+  return numbers.any || (*number >= numbers.low && *number <= numbers.high);
 }
 
 }  // namespace
 
 std::optional<std::string> AllowedText(std::string_view key, int type, const PanelSettings& inEffect) {
-  const SetRule* rule = FindRule(key);
-  if (!rule) return std::nullopt;
-  return AllowedText(*rule, type, inEffect);
+  const KeyRule rule = FindRule(key);
+  if (!rule.rule) return std::nullopt;
+  return AllowedText(rule, type, inEffect);
 }
 
 std::optional<std::string> CheckSetValues(const std::vector<std::pair<std::string, std::string>>& sets,
                                           int type, const PanelSettings& inEffect) {
   for (const auto& [name, value] : sets) {
-    const SetRule* rule = FindRule(name);
-    if (!rule || IsAllowed(*rule, type, inEffect, value)) continue;
-    return std::string(rule->key) + "=" + EscapeControlCharacters(value) + " refused: " + rule->key +
-           " takes " + AllowedText(*rule, type, inEffect);
+    const KeyRule rule = FindRule(name);
+    if (!rule.rule || IsAllowed(rule, type, inEffect, value)) continue;
+    return std::string(rule.key->key) + "=" + EscapeControlCharacters(value) + " refused: " + rule.key->key +
+           " takes " + AllowedText(rule, type, inEffect);
   }
   return std::nullopt;
 }
@@ -361,7 +448,7 @@ std::string ListChoicesHelpText() {
     if (rule.allowed != Allowed::List) continue;
     std::string name = rule.key;
     if (name.size() < 12) name.resize(12, ' ');
-    text += "  " + name + " " + AllowedText(rule, 0, defaults) + "\n";
+    text += "  " + name + " " + AllowedText(FindRule(rule.key), 0, defaults) + "\n";
   }
   return text;
 }

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/Process.h"
+
 namespace tavrix {
 namespace {
 
@@ -23,7 +25,7 @@ void CatchEndingSignals(CliWake& wake) {
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
-  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kEndingSignals) SetSignalAction(signal, action);
 }
 
 int InterruptedExitStatus() {

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include "platform/Process.h"
+
 namespace tavrix {
 namespace {
 
@@ -53,7 +55,7 @@ void CliWake::CatchInterrupt() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
+  SetSignalAction(SIGINT, action);
 }
 
 bool CliWake::Interrupted() {

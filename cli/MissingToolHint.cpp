@@ -57,8 +57,10 @@ std::string MissingToolText(int resultCode) {
   return {};
 }
 
-void MissingToolHint::Note(int resultCode) {
-  const std::string text = MissingToolText(resultCode);
+void MissingToolHint::Note(int resultCode, const JobDetails* details) {
+  std::string text = MissingToolText(resultCode);
+  if (!text.empty() && details && details->notStarted && !details->toolMissing)
+    text = "tavrix-cli: " + details->outcome;
   if (text.empty() || !printed_.insert(text).second) return;
   std::fputs((text + "\n").c_str(), out_);
   std::fflush(out_);

@@ -12,6 +12,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/TempName.h"
+#include "engine/ToolRunLog.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
@@ -198,6 +199,8 @@ void CWrkThread::Loop() {
 }
 
 void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
+  ToolRunLog runs;
+  const ToolRunLog::Scope bound(runs);
   const std::string entryPath = job->sourcePath;
   // Only a regular file is a source; nothing else is opened or handed to a tool.
   const bool openable = CanOpenAsSource(entryPath);
@@ -222,6 +225,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
       return;
     }
     block->itunesErrorText.clear();
+    block->details.reset();
   }
   block->name = FileNamePart(job->sourcePath).substr(0, kResultNameSize - 1);
   JobStarted(block->name);
@@ -241,8 +245,19 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   // The source goes only when its result is really there and is another file, and never when the
   // user has made it read-only (Windows refuses to delete such a file; here unlink would not).
   if (code == kOk && job->deleteSource != 0 && !job->outputPath.empty() && FileExists(job->outputPath) &&
-      !SameFile(entryPath, job->outputPath) && !IsReadOnlyFile(entryPath))
-    DeleteFileAt(entryPath);
+      !SameFile(entryPath, job->outputPath)) {
+    if (IsReadOnlyFile(entryPath))
+      runs.Note("source kept: it is read-only (" + entryPath + ")");
+    else
+      DeleteFileAt(entryPath);
+  }
+  if (haveBlock) {
+    try {
+      block->details = code == kOk ? runs.Notes() : runs.Details();
+    } catch (const std::bad_alloc&) {
+      // The job is reported all the same, without its details.
+    }
+  }
   if (claims_) claims_->Release(job->claimId);
 
   JobEnded(std::move(block));

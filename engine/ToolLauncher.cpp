@@ -4,19 +4,35 @@
 
 #include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
+#include "engine/ToolRunLog.h"
 #include "platform/CommandLine.h"
+#include "platform/ToolOutput.h"
 
 namespace tavrix {
+namespace {
 
-std::optional<pid_t> ToolLauncher::Start(const std::vector<std::string>& args, const LaunchOptions& options) {
-  const std::optional<std::string> program = programs_.Find(args[0]);
-  if (!program) return std::nullopt;
-  if (std::optional<pid_t> started = StartProgram(*program, args, options)) return started;
+StartedProcess NotFound(ProgramLookup lookup) {
+  StartedProcess failed;
+  failed.failure.error = lookup.error;
+  failed.failure.path = std::move(lookup.candidate);
+  return failed;
+}
+
+}  // namespace
+
+StartedProcess ToolLauncher::Start(const std::vector<std::string>& args, const LaunchOptions& options,
+                                   std::string& file) {
+  ProgramLookup found = programs_.LookUp(args[0]);
+  if (!found.path) return NotFound(std::move(found));
+  file = *found.path;
+  StartedProcess started = LaunchProgram(file, args, options);
+  if (started) return started;
   // What was found earlier in the run may have gone since: search once more.
   programs_.Forget(args[0]);
-  const std::optional<std::string> again = programs_.Find(args[0]);
-  if (!again || *again == *program) return std::nullopt;
-  return StartProgram(*again, args, options);
+  ProgramLookup again = programs_.LookUp(args[0]);
+  if (!again.path || *again.path == file) return started;
+  file = *again.path;
+  return LaunchProgram(file, args, options);
 }
 
 std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
@@ -26,35 +42,65 @@ std::optional<int> ToolLauncher::Launch(const ToolRun& run) {
   if (observer_) observer_(run);
 
   LaunchOptions options;
-  options.show = (run.window == ToolWindow::AlwaysHidden || settings_.Hidden() != 0) ? ShowMode::Hidden
-                                                                                     : ShowMode::Shown;
-  options.niceness = NicenessForPriority(settings_.Priority());
+  // A hidden tool's output is thrown away; a shown one's is kept, as is the standard error of a
+  // tool whose standard output goes to a file (that error was always the program's own to see).
+  const bool hidden = run.window == ToolWindow::AlwaysHidden || settings_.Hidden() != 0;
+  options.show = hidden && run.stdoutFile.empty() ? ShowMode::Hidden : ShowMode::Kept;
+  const int priority = settings_.Priority();
+  options.niceness = NicenessForPriority(priority);
   options.workingFolder = run.workingFolder;
   options.stdoutFile = run.stdoutFile;
   options.appendStdout = run.appendStdout;
 
-  pid_t pid = 0;
+  ToolRunLog* log = ToolRunLog::Current();
+  ToolRunRecord* record = log ? &log->Add(run.commandLine, args[0]) : nullptr;
+
+  // Started outside the lock, so that the workers start their tools side by side; the program
+  // search keeps its own.
+  std::string file;
+  const StartedProcess started = Start(args, options, file);
+  if (record) record->file = file;
+  if (!started) {
+    if (record) record->failure = started.failure;
+    return std::nullopt;
+  }
+  const pid_t pid = started.pid;
   {
-    // Started under the lock, so a shutdown either sees this tool or is seen here first.
+    // Listed before anyone may wait for it. A shutdown that began meanwhile has not seen it: it
+    // ends at once, as one started just before would have. A priority changed meanwhile is
+    // applied now (the change wrote the setting before it went through the list).
     std::lock_guard lock(mutex_);
-    if (shuttingDown_) return kToolKilledAtShutdown;
-    std::optional<pid_t> started = Start(args, options);
-    if (!started) return std::nullopt;
-    pid = *started;
-    runningTools.push_back(RunningTool{pid, false});
+    runningTools.push_back(RunningTool{pid, shuttingDown_});
+    if (shuttingDown_)
+      KillProcess(pid);
+    else if (const int now = settings_.Priority(); now != priority)
+      SetProcessNiceness(pid, NicenessForPriority(now));
   }
 
   // Waiting does not reap: the id stays ours until the reap below, which the window thread's
   // uses of runningTools cannot overtake.
-  WaitProcessEnded(pid);
-  std::lock_guard lock(mutex_);
-  int code = ReapProcess(pid);
+  ToolOutputTail output;
+  if (started.output >= 0)
+    CollectToolOutput(pid, started.output, output);
+  else
+    WaitProcessEnded(pid);
+  int code = 0;
   bool terminated = false;
-  for (auto tool = runningTools.begin(); tool != runningTools.end(); ++tool) {
-    if (tool->processId != pid) continue;
-    terminated = tool->terminated;
-    runningTools.erase(tool);
-    break;
+  {
+    std::lock_guard lock(mutex_);
+    // Whatever the tool left running in its group goes with it, while its id still names the group.
+    KillProcess(pid);
+    code = ReapProcess(pid);
+    for (auto tool = runningTools.begin(); tool != runningTools.end(); ++tool) {
+      if (tool->processId != pid) continue;
+      terminated = tool->terminated;
+      runningTools.erase(tool);
+      break;
+    }
+  }
+  if (record) {
+    record->exitCode = code;
+    record->output = output.LastLines(kDetailLines);
   }
   if (terminated) return kToolKilledAtShutdown;
   // 127: an adapter whose Debian tool is missing; it reads like a tool that is not there.

@@ -47,6 +47,8 @@ class ToolLauncher {
   // 1001 when it was terminated at shutdown), or nothing when it could not be started or exited
   // with kToolMissingExitCode, or when
   // shutdown has begun (then nothing is started and the result is kToolKilledAtShutdown).
+  // A shown tool's output is kept, not printed; the run, its outcome and the last of that output
+  // go to the calling thread's ToolRunLog, when one is bound. Several threads may launch at once.
   std::optional<int> Launch(const ToolRun& run);
   // Launch, with the step's not-started code in place of nothing.
   int Run(const ToolRun& run, int notStartedCode);
@@ -71,7 +73,8 @@ class ToolLauncher {
 
  private:
   const ToolSettings& settings_;
-  std::optional<pid_t> Start(const std::vector<std::string>& args, const LaunchOptions& options);
+  // Finds and starts the program; `file` is what it was started from (or last tried).
+  StartedProcess Start(const std::vector<std::string>& args, const LaunchOptions& options, std::string& file);
 
   mutable std::mutex mutex_;  // guards runningTools and shuttingDown_
   std::vector<RunningTool> runningTools;

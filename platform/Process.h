@@ -1,5 +1,6 @@
 #pragma once
 // Starting, waiting for and ending external programs.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -11,13 +12,16 @@ namespace tavrix {
 enum class ShowMode {
   Hidden,  // standard output and error to /dev/null
   Shown,   // standard output and error to the program's own standard error
+  Kept,    // standard output and error into a pipe the caller reads (StartedProcess::output)
 };
 
 struct LaunchOptions {
   ShowMode show = ShowMode::Shown;
   std::optional<int> niceness;  // nothing: the program's own
   std::string workingFolder;    // empty: the program's own
-  std::string stdoutFile;       // non-empty: standard output to this file (created, replaced)
+  // Non-empty: standard output to this file (created, replaced); standard error stays the
+  // program's own unless the mode is Kept.
+  std::string stdoutFile;
   // With stdoutFile: the file is the program's own already and standard output goes after what it
   // holds (see OpenOwnFileForAppend) instead of replacing it.
   bool appendStdout = false;
@@ -26,9 +30,6 @@ struct LaunchOptions {
   int stdinFd = -1;
   int stdoutFd = -1;
   int stderrFd = -1;
-  // The program is killed when the thread that started it ends (a tool adapter's substitutes end
-  // with the adapter, however it ends).
-  bool dieWithParent = false;
 };
 
 // Exit status of a tool adapter whose Debian tool is not installed; counts as not started.
@@ -39,6 +40,25 @@ inline constexpr int kInterruptedExitCode = -1073741510;
 
 // The folder beside the program that holds the tool adapters.
 inline constexpr const char* kAdaptersFolder = "adapters";
+
+// Why a program could not be started: the system's error and the file it concerns (the name
+// searched for when nothing was found).
+struct StartFailure {
+  int error = 0;
+  std::string path;
+  // The interpreter a script names when that is what could not be run; empty otherwise.
+  std::string interpreter;
+  // "Permission denied (/path/lame.exe)".
+  std::string Text() const;
+};
+
+// A program started, or why it was not.
+struct StartedProcess {
+  pid_t pid = -1;
+  int output = -1;  // ShowMode::Kept: the read end of the tool's output (the caller closes it)
+  StartFailure failure;
+  explicit operator bool() const { return pid > 0; }
+};
 
 // The running program's own file, and its folder with a trailing separator (empty when unknown).
 std::string OwnProgramPath();
@@ -53,13 +73,24 @@ std::optional<std::string> FindProgram(const std::string& name);
 // Sets a running process's niceness (nothing: the program's own); refusals are ignored.
 void SetProcessNiceness(pid_t pid, std::optional<int> niceness);
 
-// Starts the program named by args[0] with the given arguments. Returns the process id, or
-// nothing when it cannot be found or started.
+// Starts the program `program` (an absolute path; args[0] is what it gets as its name). The child
+// runs in a process group of its own (its id is the process id) and is killed when the thread that
+// started it ends, with the signal dispositions and mask at their defaults and an empty standard
+// input.
+StartedProcess LaunchProgram(const std::string& program, const std::vector<std::string>& args,
+                             const LaunchOptions& options);
+// LaunchProgram for the program args[0] names (found as FindProgram finds it).
+StartedProcess LaunchProcess(const std::vector<std::string>& args, const LaunchOptions& options);
+
+// The same, with only the process id (ShowMode::Kept is not for these).
 std::optional<pid_t> StartProcess(const std::vector<std::string>& args, const LaunchOptions& options);
-// StartProcess with the program already found: `program` is an absolute path, args[0] is what the
-// program gets as its name.
 std::optional<pid_t> StartProgram(const std::string& program, const std::vector<std::string>& args,
                                   const LaunchOptions& options);
+
+// Sets a signal's disposition for the whole program. The dispositions a started program must not
+// inherit are worked out once, at the first start; a change made later goes through here so that
+// they stay right.
+int SetSignalAction(int sig, const struct sigaction& action);
 
 // Blocks until the process has ended, without reaping it (its id stays reserved).
 void WaitProcessEnded(pid_t pid);
@@ -67,9 +98,9 @@ void WaitProcessEnded(pid_t pid);
 // status (255 read as -1); SIGINT, SIGTERM or SIGHUP give kInterruptedExitCode; another signal
 // gives minus the signal number.
 int ReapProcess(pid_t pid);
-// Asks a process to end (SIGTERM), so that it can remove what it was writing.
+// Asks a process and its group to end (SIGTERM), so that it can remove what it was writing.
 void AskProcessToEnd(pid_t pid);
-// Ends a process at once (SIGKILL).
+// Ends a process and its group at once (SIGKILL).
 void KillProcess(pid_t pid);
 
 }  // namespace tavrix

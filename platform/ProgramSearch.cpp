@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -66,25 +67,58 @@ std::vector<std::string> ProgramFolders(const std::string& ownFolder, const std:
 }
 
 std::optional<std::string> FindInFolders(const std::string& name, const std::vector<std::string>& folders) {
+  return LookUpProgram(name, folders).path;
+}
+
+namespace {
+
+// Whether `path` is a program to start; otherwise notes in `lookup` why not, the first reason
+// other than absence winning.
+bool Judge(const std::string& path, ProgramLookup& lookup) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) return true;
+  if (lookup.error == ENOENT) {
+    lookup.error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    lookup.candidate = path;
+  }
+  return false;
+}
+
+}  // namespace
+
+ProgramLookup LookUpProgram(const std::string& name, const std::vector<std::string>& folders) {
+  ProgramLookup lookup;
+  lookup.error = ENOENT;
+  lookup.candidate = name;
+  if (name.empty()) return lookup;
+  if (name.find(kPathSeparator) != std::string::npos) {
+    if (Judge(name, lookup)) lookup.path = name;
+    return lookup;
+  }
   const std::vector<std::string> names = NameVariants(name);
   for (const std::string& folder : folders) {
     for (const std::string& candidate : names) {
       std::string full = PathAppend(folder, candidate);
-      if (IsExecutableFile(full)) return full;
+      if (Judge(full, lookup)) {
+        lookup.path = std::move(full);
+        return lookup;
+      }
     }
   }
-  return std::nullopt;
+  return lookup;
 }
 
 std::optional<std::string> ProgramSearch::Find(const std::string& name) {
-  if (name.empty()) return std::nullopt;
+  return LookUp(name).path;
+}
+
+ProgramLookup ProgramSearch::LookUp(const std::string& name) {
+  if (name.empty()) return LookUpProgram(name, {});
   std::lock_guard lock(mutex_);
   const std::string current = pinnedFolder_ ? *pinnedFolder_ : CurrentFolder();
-  if (name.find(kPathSeparator) != std::string::npos) {
-    std::string path = AbsoluteAgainst(current, name);
-    if (IsExecutableFile(path)) return path;
-    return std::nullopt;
-  }
+  if (name.find(kPathSeparator) != std::string::npos)
+    return LookUpProgram(AbsoluteAgainst(current, name), {});
   const char* pathVariable = std::getenv("PATH");
   const std::string pathText = pathVariable != nullptr ? pathVariable : "";
   if (!listed_ || current != currentFolder_ || pathText != pathVariable_) {
@@ -94,10 +128,14 @@ std::optional<std::string> ProgramSearch::Find(const std::string& name) {
     listed_ = true;
     found_.clear();
   }
-  if (auto known = found_.find(name); known != found_.end()) return known->second;
-  std::optional<std::string> found = FindInFolders(name, folders_);
-  if (found) found_.emplace(name, *found);
-  return found;
+  if (auto known = found_.find(name); known != found_.end()) {
+    ProgramLookup lookup;
+    lookup.path = known->second;
+    return lookup;
+  }
+  ProgramLookup lookup = LookUpProgram(name, folders_);
+  if (lookup.path) found_.emplace(name, *lookup.path);
+  return lookup;
 }
 
 void ProgramSearch::Forget(const std::string& name) {

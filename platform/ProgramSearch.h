@@ -23,11 +23,23 @@ std::vector<std::string> ProgramFolders(const std::string& ownFolder, const std:
 // then without a trailing ".exe" (any case).
 std::optional<std::string> FindInFolders(const std::string& name, const std::vector<std::string>& folders);
 
+// What a search found: the program, or why there is none (ENOENT for the name, or EACCES for the
+// first file of the name that may not be executed, as the search passed over it).
+struct ProgramLookup {
+  std::optional<std::string> path;
+  int error = 0;
+  std::string candidate;
+};
+// FindInFolders, keeping the reason; a name with a '/' is judged as it stands.
+ProgramLookup LookUpProgram(const std::string& name, const std::vector<std::string>& folders);
+
 class ProgramSearch {
  public:
   // The absolute path of the program a command line's first word names (see FindProgram).
   // The folder list is made again only when PATH or the current folder has changed.
   std::optional<std::string> Find(const std::string& name);
+  // Find, with the reason when nothing is found.
+  ProgramLookup LookUp(const std::string& name);
   // Forgets what `name` was found as (the file could not be started).
   void Forget(const std::string& name);
   // From now on the search takes `folder` as the current folder, whatever the calling thread's

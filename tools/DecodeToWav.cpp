@@ -151,7 +151,8 @@ int DecodeOgg(JobRecord& job, StepContext& ctx) {
 int DecodeDts(JobRecord& job, StepContext& ctx) {
   if (!OpenSourceSize(job.sourcePath)) return kCannotOpenFile;
   const std::string command = BuildDtsdecCommand(job.sourcePath);
-  if (!CreateToolOutputFile(TempWavPath(job))) return kDecodeError;
+  // A WAV that cannot be made is the tool's own failure; what stands at the name is left alone.
+  if (!CreateToolOutputFile(TempWavPath(job))) return kDtsdecNotStarted;
   job.sourcePath = TempWavPath(job);
   const std::optional<int> exitCode = ctx.launcher.Launch(RedirectedRun(command, job.sourcePath));
   // A failed launch may have created the file already: the check removes it with any failure.

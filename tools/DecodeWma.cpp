@@ -98,7 +98,8 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
                               format.channels};
   const std::string command = BuildWmadecCommand(job.sourcePath, clamped ? &options : nullptr);
   const int fd = OpenNewToolOutputFile(TempWavPath(job));
-  if (fd < 0) return kDecodeError;
+  // A WAV that cannot be made is the tool's own failure; what stands at the name is left alone.
+  if (fd < 0) return kWmadecNotStarted;
   job.sourcePath = TempWavPath(job);
   const auto header = BuildWavHeader(format, 0);
   int result = kWmadecNotStarted;

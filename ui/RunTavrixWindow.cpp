@@ -24,7 +24,7 @@ int RunTavrix() {
   QtPorts ports;
   RunLock runLock;
   if (!runLock.Acquire()) {
-    ports.messages.MessageBox(kRunLockedText, "", kMbOk | kMbIconError);
+    ports.messages.MessageBox(runLock.failure(), "", kMbOk | kMbIconError);
     return kRunLockedStatus;
   }
   TavrixApp app(ports.appPorts(), OptionsFile(kSettingsFile));

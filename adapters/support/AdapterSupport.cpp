@@ -54,7 +54,6 @@ namespace {
 // Starts a tool listed for the ending-signal handler (see EndingSignals.h).
 std::optional<pid_t> StartListed(const std::string& program, const std::vector<std::string>& args,
                                  LaunchOptions launch) {
-  launch.dieWithParent = true;
   CatchEndingSignals();
   EndingSignalsHeld held;
   std::optional<pid_t> pid = StartProgram(program, args, launch);

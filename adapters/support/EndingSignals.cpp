@@ -11,6 +11,7 @@
 #include <string>
 
 #include "adapters/support/StagedFiles.h"
+#include "platform/Process.h"
 
 namespace tavrix::adapters {
 
@@ -28,15 +29,16 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<bool> caught[NSIG]{};
 
-// Signal handler side: passes `signal` on to the child, waits a bounded while, then kills it.
+// Signal handler side: passes `signal` on to the child and what it started (its process group, of
+// which it is the leader), waits a bounded while, then kills them.
 void EndChild(pid_t child, int signal) {
-  kill(child, signal);
+  kill(-child, signal);
   for (int step = 0; step < kChildGraceSteps; ++step) {
     const pid_t done = waitpid(child, nullptr, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) return;
     nanosleep(&kChildGraceStep, nullptr);
   }
-  kill(child, SIGKILL);
+  kill(-child, SIGKILL);
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
@@ -67,7 +69,8 @@ void CatchEndingSignals() {
     // One ending at a time: a second signal waits until the first has ended the adapter.
     sigemptyset(&action.sa_mask);
     for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    sigaction(signal, &action, nullptr);
+    // Through the launcher, which keeps what a started tool must not inherit.
+    SetSignalAction(signal, action);
     caught[signal] = true;
   }
 }

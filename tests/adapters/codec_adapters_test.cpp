@@ -290,10 +290,9 @@ TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
                     std::string(c.reaction) + "\nwrite $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
     const pid_t adapter = StartAdapter("venc", {"-q4", src, Out("a.ogg")}, Work(), Tools());
     ASSERT_GT(adapter, 0);
-    for (int i = 0; i < 500 && !Exists(Work() + "/tool.pid"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(Exists(Work() + "/tool.pid"));
-    const pid_t tool = std::stoi(ReadFile(Work() + "/tool.pid"));
+    // The file may be there before its number is: wait for the whole line.
+    const pid_t tool = test::WaitForPidFile(Work() + "/tool.pid");
+    ASSERT_GT(tool, 0);
     kill(adapter, c.signal);
     const AdapterResult result = WaitAdapter(adapter, Work());
     EXPECT_EQ(result.signal, c.signal);

@@ -374,6 +374,61 @@ TEST_F(MainWindowTest, LogMenuEmptiesTheLogAndTrayExitClosesTheWindow) {
   EXPECT_TRUE(window->Ended());
 }
 
+// A line whose job left details offers them beside "Очистить"; the line keeps its text.
+TEST_F(MainWindowTest, AFailedLineOffersItsDetailsInTheLogMenu) {
+  Start();
+  ASSERT_TRUE(window->OnDropFiles({File("a.wav"), File("b.wav")}));
+  auto failed = std::make_unique<ResultBlock>();
+  failed->code = 3;
+  failed->name = "a.wav";
+  failed->details = std::make_unique<JobDetails>();
+  failed->details->commandLine = "flac.exe -f  -5 \"a.wav\" -o \"a.flac\"";
+  failed->details->outcome = "flac.exe: exit code 3";
+  failed->details->output = "flac: cannot open the input";
+  window->OnResult(std::move(failed));
+  ++finished;
+  Finish(0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"a.wav", "b.wav", "a.wav [Ошибка: 3]", "b.wav [Ok]"}));
+
+  // The Ok line has none: menu 149 as it always was.
+  window->OnLogRButtonDown();
+  ASSERT_EQ(menus.shown.size(), 1u);
+  EXPECT_EQ(LogContextMenu(false).items.size(), 1u);
+
+  dialog().SetCurSel(kIdLogList, 2);
+  menus.choice = kLogDetailsCommand;
+  window->OnLogRButtonDown();
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"flac.exe -f  -5 \"a.wav\" -o \"a.flac\"\n"
+                                                     "flac.exe: exit code 3\nflac: cannot open the input"});
+  const PopupMenuTemplate& withDetails = LogContextMenu(true);
+  ASSERT_EQ(withDetails.items.size(), 2u);
+  EXPECT_EQ(withDetails.id, 149);
+  EXPECT_STREQ(withDetails.items[0].text, "Очистить");
+  EXPECT_STREQ(withDetails.items[1].text, "Подробности…");
+
+  // Emptied, the log forgets them.
+  menus.choice = kLogClearCommand;
+  window->OnLogRButtonDown();
+  ASSERT_TRUE(window->OnDropFiles({File("c.wav")}));
+  Finish(0);
+  dialog().SetCurSel(kIdLogList, 1);
+  menus.choice = kLogDetailsCommand;
+  window->OnLogRButtonDown();
+  EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+// A setting the window could not take is named in the log's details, with its key.
+TEST_F(MainWindowTest, ASettingNotTakenIsNamedInTheDetailsOfTheFirstLine) {
+  Start("Type=3\nFLAC=42\n");
+  ASSERT_TRUE(window->OnDropFiles({File("a.wav")}));
+  dialog().SetCurSel(kIdLogList, 0);
+  menus.choice = kLogDetailsCommand;
+  window->OnLogRButtonDown();
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_NE(messages.texts[0].find("setting FLAC=42 not taken, 8 used instead"), std::string::npos)
+      << messages.texts[0];
+}
+
 TEST_F(MainWindowTest, ClosingNeedsAValidExchangeAndEnterNeverCloses) {
   Start("Type=0\nAACProfile=6\nMP4TP2=0\n");
   dialog().UserCommand(kIdOk);

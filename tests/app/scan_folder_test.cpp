@@ -29,6 +29,22 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
+// A folder that cannot be opened is named with the reason; what can be read is still scanned.
+TEST(ScanFolderTest, AFolderThatCannotBeReadIsNamedWithItsReason) {
+  TempDir dir;
+  WriteFile(dir / "a.wav", "x");
+  WriteFile(dir / "sub", "a file where a folder was");
+  std::vector<std::string> found, passedOver;
+  const auto note = [&](const std::string& text) { passedOver.push_back(text); };
+  ScanFolder(
+      dir / "gone", true, [&](const std::string& path) { found.push_back(path); }, {}, note);
+  ScanFolder(
+      dir.path(), true, [&](const std::string& path) { found.push_back(path); }, {}, note);
+  EXPECT_EQ(found, std::vector<std::string>{dir / "a.wav"});
+  EXPECT_EQ(passedOver,
+            std::vector<std::string>{"folder not read: No such file or directory (" + dir / "gone" + ")"});
+}
+
 TEST(ScanFolderTest, TakesOnlyAcceptedExtensionsWithoutRegardToCase) {
   TempDir dir;
   for (const char* name : {"a.mp3", "b.FLAC", "c.txt", "noext", "d.wav", "e.mp3 x", "f.Wv", ".hidden.ogg"})

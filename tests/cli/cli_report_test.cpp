@@ -59,8 +59,10 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       {{"Rcs=2"}, "Rcs=2 refused: Rcs takes 0 or 1"},
       {{"NDB4=72"}, "NDB4=72 refused: NDB4 takes a whole number from 12 to 71"},
       {{"qFAAC=9"}, "qFAAC=9 refused: qFAAC takes a whole number from 10 to 500"},
-      {{"AzidGain=123456"}, "AzidGain=123456 refused: AzidGain takes a text of at most 5 bytes"},
-      {{"WMATP=0123456789abcdef"}, "WMATP=0123456789abcdef refused: WMATP takes a text of at most 15 bytes"},
+      // AzidGain counts characters; the WMA mode is one of the modes the codec in effect lists.
+      {{"AzidGain=123456"}, "AzidGain=123456 refused: AzidGain takes a text of at most 5 characters"},
+      {{"AzidGain=ééééé"}, ""},
+      {{"WMATP=0123456789abcdef"}, "WMATP=0123456789abcdef refused: WMATP takes one of 'CBR'"},
       {{"AACProfile=5"}, nullptr},
       {{"Norm=6"}, nullptr},
       {{"MP3_CBR=18"}, nullptr},
@@ -68,7 +70,9 @@ TEST_F(CliReportTest, RefusedSetValuesNameKeyValueAndWhatIsAllowed) {
       // A list follows the other settings: the iTunes mono list is shorter than the others.
       {{"MP4CH=1", "iTunesVBR=15"}, nullptr},
       {{"MP4CH=0", "iTunesVBR=18"}, ""},
-      {{"PosX=-100", "TLVBR=77"}, ""},
+      {{"PosX=100", "TLVBR=77"}, ""},
+      // A negative coordinate would be read as the default.
+      {{"PosX=-100"}, "PosX=-100 refused: PosX takes a whole number from 0 to 2147483647"},
       {{"Channels=2"}, nullptr},  // FLAC offers only "Auto"
       {{"OPUS=14"},
        "OPUS=14 refused: OPUS takes 0 to 13 (0 6, 1 16, 2 32, 3 48, 4 64, 5 80, 6 96, 7 112, 8 128, 9 160, "
@@ -131,10 +135,11 @@ TEST_F(CliReportTest, SummaryLineCountsConvertedFailedAndSkipped) {
   struct Case {
     const char* script;
     const char* summary;
+    std::size_t detailLines;  // each failed job's command line and its tool's end, above the summary
   };
   const Case cases[] = {
-      {kFlacWrites, "tavrix-cli: 2 converted, 0 failed, 1 skipped in 0:0"},
-      {"exit 3\n", "tavrix-cli: 0 converted, 2 failed, 1 skipped in 0:0"},
+      {kFlacWrites, "tavrix-cli: 2 converted, 0 failed, 1 skipped in 0:0", 0},
+      {"exit 3\n", "tavrix-cli: 0 converted, 2 failed, 1 skipped in 0:0", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -142,8 +147,9 @@ TEST_F(CliReportTest, SummaryLineCountsConvertedFailedAndSkipped) {
     const test::CliResult r =
         RunTavrixCli(dir.path(), {Source("a.wav"), Source("b.wav"), Source("notes.txt")});
     EXPECT_EQ(r.out.find("tavrix-cli"), std::string::npos);
-    EXPECT_EQ(r.err.rfind(c.summary, 0), 0u) << r.err;
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    const std::size_t lastLine = r.err.rfind('\n', r.err.size() - 2) + 1;
+    EXPECT_EQ(r.err.find(c.summary, lastLine), lastLine) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u + c.detailLines) << r.err;
     // Standard error is not a terminal here: no progress line.
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
   }

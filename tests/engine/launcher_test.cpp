@@ -13,9 +13,11 @@
 #include "engine/PriorityClasses.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
+#include "engine/ToolRunLog.h"
 #include "engine/ToolRuns.h"
 #include "gtest/gtest.h"
 #include "platform/CommandLine.h"
+#include "platform/ToolOutput.h"
 #include "tests/support/StdCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -156,12 +158,18 @@ TEST_P(LauncherShow, HiddenDiscardsToolOutputShownSendsItToStandardError) {
   settings.SetHidden(GetParam().hidden);
   ToolRun run = Cmd("lame x");
   run.window = GetParam().window;
-  test::StdCapture out(1), err(2);
-  EXPECT_EQ(launcher.Launch(run), 0);
-  std::string errText = err.Release();
-  std::string outText = out.Release();
-  EXPECT_EQ(outText, "");  // the program's own output carries nothing of the tool
-  EXPECT_EQ(errText, GetParam().visible ? "progress\nwarning\n" : "");
+  // A shown tool's output is kept with the job; only when asked is it passed on as well.
+  for (const bool passed : {false, true}) {
+    SCOPED_TRACE(passed);
+    SetShownToolOutputPassed(passed);
+    test::StdCapture out(1), err(2);
+    EXPECT_EQ(launcher.Launch(run), 0);
+    std::string errText = err.Release();
+    std::string outText = out.Release();
+    EXPECT_EQ(outText, "");  // the program's own output carries nothing of the tool
+    EXPECT_EQ(errText, GetParam().visible && passed ? "progress\nwarning\n" : "");
+  }
+  SetShownToolOutputPassed(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LauncherShow,
@@ -176,10 +184,16 @@ TEST_F(Launcher, RedirectedOutputGoesToTheStepsFile) {
   ToolRun run = Cmd("tag --hideinfo x.mp3");
   run.window = ToolWindow::AlwaysHidden;
   run.stdoutFile = dir / "tagbuf.txt";
-  test::StdCapture err(2);
-  EXPECT_EQ(launcher.Launch(run), 0);
-  EXPECT_EQ(err.Release(), "note\n");  // standard error stays the program's own
-  EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
+  for (const bool passed : {false, true}) {
+    SCOPED_TRACE(passed);
+    SetShownToolOutputPassed(passed);
+    test::StdCapture err(2);
+    EXPECT_EQ(launcher.Launch(run), 0);
+    // Standard error is kept with the job, and passed on only when asked.
+    EXPECT_EQ(err.Release(), passed ? "note\n" : "");
+    EXPECT_EQ(ReadFile(dir / "tagbuf.txt"), "Title: a b\n");
+  }
+  SetShownToolOutputPassed(false);
 }
 
 TEST_F(Launcher, AppendingRunWritesBehindWhatTheStepsFileHolds) {
@@ -395,6 +409,84 @@ TEST_F(FourTools, OneEndingLeavesTheOthersToTheShutdown) {
   EXPECT_EQ(launcher.RunningToolCount(), 3);
   launcher.BeginShutdown();
   for (int i : {0, 1, 3}) EXPECT_EQ(results[i].get(), kToolKilledAtShutdown);
+}
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// A job's report names the run that failed, however many ran after it, with how its tool ended
+// and the last lines of its output; a job with no failed run names its last one.
+TEST_F(Launcher, TheRunLogOfAJobReportsItsFailingRun) {
+  InstallFakeTool(dir.path(), "lame", "stderr lame: bad input\nexit 3\n");
+  InstallFakeTool(dir.path(), "tag", "stderr tagged\n");
+  InstallFakeTool(dir.path(), "venc", "stderr venc: install the Debian package vorbis-tools\nexit 127\n");
+  struct Case {
+    std::vector<std::string> commands;
+    std::string commandLine;
+    std::string outcome;
+    std::string output;
+    bool notStarted;
+    bool toolMissing;
+  };
+  const Case cases[] = {
+      {{"lame -V2 a.wav", "tag a.mp3"},
+       "lame -V2 a.wav",
+       "lame: exit code 3",
+       "lame: bad input",
+       false,
+       false},
+      {{"tag a.mp3"}, "tag a.mp3", "tag: exit code 0, the job failed after it", "tagged", false, false},
+      {{"missing.exe x", "tag a.mp3"},
+       "missing.exe x",
+       "missing.exe could not be started: No such file or directory (missing.exe)",
+       "",
+       true,
+       true},
+      {{"venc -q4 a.wav a.ogg"},
+       "venc -q4 a.wav a.ogg",
+       "venc could not be started: its adapter ended with exit code 127 (" + dir / "venc" + ")",
+       "venc: install the Debian package vorbis-tools",
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    ToolRunLog log;
+    {
+      const ToolRunLog::Scope bound(log);
+      for (const std::string& command : c.commands) launcher.Launch(Cmd(command));
+    }
+    launcher.Launch(Cmd("tag outside.mp3"));  // no job bound: not logged
+    EXPECT_EQ(log.runs().size(), c.commands.size());
+    const std::unique_ptr<JobDetails> details = log.Details();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->commandLine, c.commandLine);
+    EXPECT_EQ(details->outcome, c.outcome);
+    EXPECT_EQ(details->output, c.output);
+    EXPECT_EQ(details->notStarted, c.notStarted);
+    EXPECT_EQ(details->toolMissing, c.toolMissing);
+    EXPECT_EQ(log.Notes(), nullptr);
+  }
+  EXPECT_EQ(ToolRunLog().Details(), nullptr);
+}
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// The spawn runs outside the launcher's lock: a shutdown may begin after a launch has looked and
+// before its tool is listed. That tool is ended at once, as one listed a moment earlier would be.
+TEST_F(Launcher, AToolStartedAsShutdownBeginsIsEndedAtOnce) {
+  InstallFakeTool(dir.path(), "lame", "pidfile $CWD/lame.pid\nwaitfile $CWD/never\n");
+  launcher.SetObserver([this](const ToolRun&) { launcher.BeginShutdown(); });
+  EXPECT_EQ(launcher.Launch(Cmd("lame x")), kToolKilledAtShutdown);
+  EXPECT_FALSE(launcher.ToolRunning());
+  if (Exists(dir / "lame.pid")) EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // how it was run to <folder>/fake_tool.log and then carries out <its own path>.script line by line.
 // The commands are described in README.md. Deliberately self-contained: it uses no project code.
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,6 +273,28 @@ void DoTouchCwd(const Line& l) {
 void DoPidFile(const Line& l) {
   if (!WriteWhole(l.ops[0], std::to_string(getpid()) + "\n", false)) Fail("cannot write " + l.ops[0]);
 }
+
+// A child of the tool's own that sleeps until it is ended, in the tool's process group, with the
+// tool's signal dispositions. Its id goes to PATH once it runs. A watched one dies with the tool,
+// as a tool's helper started with a parent-death signal does.
+void StartChild(const Line& l, bool watched) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) Fail("cannot fork");
+  if (pid > 0) return;
+  if (watched) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(0);
+  }
+  WriteWhole(l.ops[0], std::to_string(getpid()) + "\n", false);
+  for (;;) pause();
+}
+void DoChild(const Line& l) {
+  StartChild(l, false);
+}
+void DoWatchedChild(const Line& l) {
+  StartChild(l, true);
+}
 void DoNiceFile(const Line& l) {
   if (!WriteWhole(l.ops[0], std::to_string(NiceValue()) + "\n", false)) Fail("cannot write " + l.ops[0]);
 }
@@ -287,12 +310,25 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"exit", 1, DoExit},       {"write", 2, DoWrite},         {"copy", 2, DoCopy},
-    {"delete", 1, DoDelete},   {"append", 1, DoAppend},       {"stdout", 0, DoStdout},
-    {"stderr", 0, DoStderr},   {"stdouthex", 0, DoStdoutHex}, {"stdoutfile", 1, DoStdoutFile},
-    {"sleep", 1, DoSleep},     {"signal", 1, DoSignal},       {"touchcwd", 1, DoTouchCwd},
-    {"pidfile", 1, DoPidFile}, {"nicefile", 1, DoNiceFile},   {"waitfile", 1, DoWaitFile},
-    {"ignore", 1, DoIgnore},   {"trap", 2, DoTrap},
+    {"exit", 1, DoExit},
+    {"write", 2, DoWrite},
+    {"copy", 2, DoCopy},
+    {"delete", 1, DoDelete},
+    {"append", 1, DoAppend},
+    {"stdout", 0, DoStdout},
+    {"stderr", 0, DoStderr},
+    {"stdouthex", 0, DoStdoutHex},
+    {"stdoutfile", 1, DoStdoutFile},
+    {"sleep", 1, DoSleep},
+    {"signal", 1, DoSignal},
+    {"touchcwd", 1, DoTouchCwd},
+    {"pidfile", 1, DoPidFile},
+    {"nicefile", 1, DoNiceFile},
+    {"waitfile", 1, DoWaitFile},
+    {"ignore", 1, DoIgnore},
+    {"trap", 2, DoTrap},
+    {"child", 1, DoChild},
+    {"watchedchild", 1, DoWatchedChild},
 };
 
 // Text after the first blank-separated word of `text` and one separator; empty when none.

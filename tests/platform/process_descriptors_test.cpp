@@ -1,5 +1,5 @@
 // The caller's own descriptors as a started program's standard input, output and error, and a
-// program that ends with the process that started it.
+// program that ends with the process that started it (what a tool adapter's substitute relies on).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -42,15 +42,14 @@ TEST(StartProgramDescriptors, TakeTheirPlaceOverTheShowMode) {
   EXPECT_EQ(test::ReadFile(dir / "err"), "to error\n");
 }
 
-TEST(StartProgramDescriptors, AProgramMadeToDieWithItsParentDiesWithIt) {
+TEST(StartProgramDescriptors, AProgramDiesWithTheProcessThatStartedIt) {
   test::TempDir dir;
-  // A child of the test starts `sleep` that way and is then killed: sleep goes too.
+  // A child of the test starts `sleep` and is then killed: sleep goes too.
   const pid_t parent = fork();
   ASSERT_GE(parent, 0);
   if (parent == 0) {
     LaunchOptions options;
     options.show = ShowMode::Hidden;
-    options.dieWithParent = true;
     const std::optional<pid_t> pid = StartProgram("/bin/sleep", {"sleep", "30"}, options);
     if (pid) test::WriteFile(dir / "pid", std::to_string(*pid));
     pause();

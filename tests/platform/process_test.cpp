@@ -8,8 +8,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "gtest/gtest.h"
+#include "platform/ToolOutput.h"
 #include "tests/support/StdCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -164,14 +166,26 @@ TEST(StartProcess, HiddenDiscardsOutputAndShownSendsItToOwnStandardError) {
   }
 }
 
-TEST(StartProcess, StandardInputIsEmptyUnlessRedirected) {
+// Even with its standard output redirected: a tool in a group of its own must not read the terminal.
+TEST(StartProcess, StandardInputIsEmpty) {
   TempDir dir;
   std::string tool = InstallFakeTool(dir.path(), "tool", "copy /dev/stdin $CWD/in.txt\n");
-  LaunchOptions options;
-  options.workingFolder = dir.path();
-  options.show = ShowMode::Hidden;
-  EXPECT_EQ(RunToEnd({tool}, options), 0);
-  EXPECT_EQ(ReadFile(dir / "in.txt"), "");
+  for (const bool redirected : {false, true}) {
+    LaunchOptions options;
+    options.workingFolder = dir.path();
+    options.show = ShowMode::Hidden;
+    if (redirected) options.stdoutFile = dir / "out.txt";
+    // What the program's own input holds does not reach the tool.
+    WriteFile(dir / "typed", "typed at the terminal\n");
+    const int saved = dup(0);
+    const int typed = open((dir / "typed").c_str(), O_RDONLY);
+    dup2(typed, 0);
+    close(typed);
+    EXPECT_EQ(RunToEnd({tool}, options), 0);
+    dup2(saved, 0);
+    close(saved);
+    EXPECT_EQ(ReadFile(dir / "in.txt"), "") << redirected;
+  }
 }
 
 TEST(StartProcess, RedirectedOutputReplacesTheFileAndKeepsOwnStandardError) {
@@ -225,8 +239,16 @@ unsigned long long StatusSignals(const std::string& status, const std::string& f
 TEST(StartProcess, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
   TempDir dir;
   std::string tool = InstallFakeTool(dir.path(), "tool", "copy /proc/self/status $CWD/status\n");
-  auto* previousPipe = ::signal(SIGPIPE, SIG_IGN);
-  auto* previousUsr2 = ::signal(SIGUSR2, [](int) {});
+  struct sigaction ignore {
+  }, handle{}, previousPipe{}, previousUsr2{};
+  ignore.sa_handler = SIG_IGN;
+  handle.sa_handler = [](int) {};
+  sigaction(SIGPIPE, nullptr, &previousPipe);
+  sigaction(SIGUSR2, nullptr, &previousUsr2);
+  // A first start has worked out the dispositions already: the changes below come after it.
+  EXPECT_EQ(RunToEnd({tool}), 0);
+  SetSignalAction(SIGPIPE, ignore);
+  SetSignalAction(SIGUSR2, handle);
   sigset_t blocked, saved;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGUSR1);
@@ -238,8 +260,8 @@ TEST(StartProcess, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
   const std::optional<int> code = RunToEnd({tool}, options);
 
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  ::signal(SIGUSR2, previousUsr2);
-  ::signal(SIGPIPE, previousPipe);
+  SetSignalAction(SIGUSR2, previousUsr2);
+  SetSignalAction(SIGPIPE, previousPipe);
   ASSERT_EQ(code, 0);
   const std::string status = ReadFile(dir / "status");
   EXPECT_EQ(StatusSignals(status, "SigIgn:"), 0U) << status;
@@ -303,6 +325,116 @@ TEST(Process, WaitLeavesTheProcessUnreapedAndKillEndsIt) {
   WaitProcessEnded(*pid);
   EXPECT_TRUE(Exists("/proc/" + std::to_string(*pid)));  // still ours: a zombie until reaped
   EXPECT_EQ(ReapProcess(*pid), -9);
+}
+
+// Why a start failed: the system's error and the file (or the name searched for).
+TEST(LaunchProcess, SaysWhyAProgramCouldNotStart) {
+  TempDir dir;
+  WriteFile(dir / "noexec", "#!/bin/sh\n");
+  chmod((dir / "noexec").c_str(), 0644);
+  WriteFile(dir / "badinterp", "#!/no/such/shell -e\nexit 0\n");
+  chmod((dir / "badinterp").c_str(), 0755);
+  WriteFile(dir / "garbage", "not a program at all\n");
+  chmod((dir / "garbage").c_str(), 0755);
+  std::filesystem::create_directory(dir / "folder");
+  PathGuard path(dir.path());
+  struct Case {
+    std::string name;
+    int error;
+    std::string path;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"missing-tool", ENOENT, "missing-tool", "No such file or directory (missing-tool)"},
+      {dir / "missing-tool", ENOENT, dir / "missing-tool",
+       "No such file or directory (" + dir / "missing-tool" + ")"},
+      {"noexec", EACCES, dir / "noexec", "Permission denied (" + dir / "noexec" + ")"},
+      {dir / "noexec", EACCES, dir / "noexec", "Permission denied (" + dir / "noexec" + ")"},
+      {"badinterp", ENOENT, dir / "badinterp",
+       "No such file or directory (interpreter /no/such/shell of " + dir / "badinterp" + ")"},
+      {"garbage", ENOEXEC, dir / "garbage", "Exec format error (" + dir / "garbage" + ")"},
+      {dir / "folder", EISDIR, dir / "folder", "Is a directory (" + dir / "folder" + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartedProcess started = LaunchProcess({c.name}, {});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(started.failure.error, c.error);
+    EXPECT_EQ(started.failure.path, c.path);
+    EXPECT_EQ(started.failure.Text(), c.text);
+  }
+}
+
+// Each program runs in a process group of its own; ending it reaches what it started.
+TEST(Process, EndingAToolEndsItsGroup) {
+  TempDir dir;
+  const std::string tool =
+      InstallFakeTool(dir.path(), "tool", "ignore 15\nchild $CWD/child.pid\nwaitfile $CWD/never\n");
+  LaunchOptions options;
+  options.workingFolder = dir.path();
+  std::optional<pid_t> pid = StartProcess({tool}, options);
+  ASSERT_TRUE(pid.has_value());
+  const pid_t child = test::WaitForPidFile(dir / "child.pid");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(getpgid(*pid), *pid);
+  EXPECT_EQ(getpgid(child), *pid);
+  EXPECT_NE(getpgid(0), *pid);
+  AskProcessToEnd(*pid);  // both ignore it
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(test::ProcessEnds(child, 0));
+  KillProcess(*pid);
+  WaitProcessEnded(*pid);
+  EXPECT_EQ(ReapProcess(*pid), -9);
+  EXPECT_TRUE(test::ProcessEnds(child));
+}
+
+// A program dies with the thread that started it, whatever ends that.
+TEST(Process, AToolDiesWithTheThreadThatStartedIt) {
+  TempDir dir;
+  const std::string tool =
+      InstallFakeTool(dir.path(), "tool", "pidfile $CWD/tool.pid\nwaitfile $CWD/never\n");
+  LaunchOptions options;
+  options.workingFolder = dir.path();
+  std::optional<pid_t> pid;
+  std::thread([&] { pid = StartProcess({tool}, options); }).join();
+  ASSERT_TRUE(pid.has_value());
+  WaitProcessEnded(*pid);
+  EXPECT_EQ(ReapProcess(*pid), -9);
+}
+
+// Kept output is read while the program runs; a child of its own that holds the pipe open does
+// not hold up the end.
+TEST(Process, KeptOutputIsCollectedUntilTheProgramEnds) {
+  TempDir dir;
+  const std::string tool = InstallFakeTool(
+      dir.path(), "tool", "watchedchild $CWD/child.pid\nstdout out 1\nstderr err 2\nstdout out 3\nexit 4\n");
+  LaunchOptions options;
+  options.workingFolder = dir.path();
+  options.show = ShowMode::Kept;
+  test::StdCapture err(2);
+  const StartedProcess started = LaunchProgram(tool, {tool}, options);
+  ASSERT_TRUE(started);
+  ASSERT_GE(started.output, 0);
+  ToolOutputTail tail;
+  CollectToolOutput(started.pid, started.output, tail);
+  EXPECT_EQ(ReapProcess(started.pid), 4);
+  EXPECT_EQ(err.Release(), "");
+  EXPECT_EQ(tail.Text(), "out 1\nerr 2\nout 3\n");
+  EXPECT_EQ(tail.LastLines(2), "err 2\nout 3");
+  const pid_t child = test::WaitForPidFile(dir / "child.pid");
+  EXPECT_TRUE(test::ProcessEnds(child));
+}
+
+TEST(ToolOutputTail, KeepsTheLastBytesAndLines) {
+  ToolOutputTail tail;
+  tail.Append("first line\n");
+  for (int i = 0; i < 3000; ++i) tail.Append("progress " + std::to_string(i) + "\r");
+  tail.Append("\nlast\r\n");
+  EXPECT_LE(tail.Text().size(), kToolOutputKept);
+  EXPECT_EQ(tail.LastLines(2), "progress 2999\nlast");
+  tail.Append(std::string(kToolOutputKept + 10, 'x'));
+  EXPECT_EQ(tail.Text(), std::string(kToolOutputKept, 'x'));
+  EXPECT_EQ(ToolOutputTail().LastLines(10), "");
 }
 
 }  // namespace

@@ -226,6 +226,19 @@ bool ProcessGone(pid_t pid) {
   return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+bool ProcessEnds(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (ProcessGone(pid)) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 pid_t WaitForPidFile(const std::string& pidFile) {
   for (int i = 0; i < 6000; ++i) {
     if (Exists(pidFile)) {

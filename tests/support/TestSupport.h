@@ -80,6 +80,9 @@ std::vector<std::string> ListFolder(const std::string& folder);
 bool RealToolAvailable(const std::string& program);
 // Whether no process of this id is left (ended and reaped by its parent).
 bool ProcessGone(pid_t pid);
+// Whether the process has ended: gone, or a zombie its parent (perhaps the system's first
+// process, which need not reap) has not reaped. Waits up to `seconds` for it.
+bool ProcessEnds(pid_t pid, int seconds = 10);
 // Waits (up to a minute) until a fake tool has written its process id and a newline to
 // `pidFile`; -1 when it never did.
 pid_t WaitForPidFile(const std::string& pidFile);

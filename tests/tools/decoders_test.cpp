@@ -400,6 +400,21 @@ TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
   EXPECT_FALSE(Exists(tmp_));
 }
 
+// The standard-output decoders make the WAV themselves: one that cannot be made (a folder stands
+// at its name) is their not-started code, the folder left as it was.
+TEST_F(DecoderTest, WavThatCannotBeMadeGivesTheDecodersOwnCode) {
+  const NotStartedCase kCases[] = {{kDts, kDtsdecNotStarted}, {kWma, kWmadecNotStarted}};
+  for (const NotStartedCase& c : kCases) {
+    Install(c.decoder.tool);
+    MakeSource(c.decoder.extension, 10);
+    std::filesystem::create_directory(tmp_);
+    EXPECT_EQ(c.decoder.step(job_, ctx_), c.expected) << c.decoder.name;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp_)) << c.decoder.name;
+    std::filesystem::remove(tmp_);
+  }
+  EXPECT_TRUE(started_.empty());
+}
+
 TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
   MakeSource("wma", 10);
   EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
