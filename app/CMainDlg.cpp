@@ -64,7 +64,10 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       panel_(model(), services.settings, members_),
       tray_(ports.tray),
       logList_(model()),
-      jobQueue_(std::move(postToWorker)) {
+      jobQueue_([this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
+        progress_.HandedOut(job->sourcePath);
+        post(std::move(job));
+      }) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
   std::function<void(int)> setItunesPriority;
   if (const WindowLookup* windows = services_.windows)
@@ -186,6 +189,7 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   dropping_ = false;
   dropSources_.Clear();
   jobQueue_.HandOff();
+  ShowProgress();
   return true;
 }
 
@@ -211,9 +215,12 @@ void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolde
   }
   if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
   AddQueuedLine(model(), FileNamePart(path), path);
+  progress_.Queued(FileSize(path).value_or(0));
   jobQueue_.Append(std::move(job));
   ShowJobCount();
-  if (!dropping_) jobQueue_.HandOff();
+  if (dropping_) return;
+  jobQueue_.HandOff();
+  ShowProgress();
 }
 
 void CMainDlg::LogSkipped(const std::string& path) {
@@ -230,11 +237,13 @@ void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
   const int code = block->code;
   const std::unique_ptr<JobDetails> details = std::move(block->details);
   AddResultLine(model(), ResultLine(*block));
+  progress_.Finished(block->name, code);
   block.reset();
   if (details) logList_.KeepDetailsOfLastLine(details->Text());
   jobQueue_.ResultLogged();
   ShowJobCount();
   jobQueue_.HandOff();
+  ShowProgress();
   if (resultListener_) resultListener_(code, details.get());
 }
 
@@ -257,6 +266,10 @@ int CMainDlg::DrainWindowMessages() {
 
 void CMainDlg::ShowJobCount() {
   tray_.ShowJobCount(jobQueue_.pendingJobCount());
+}
+
+void CMainDlg::ShowProgress() {
+  ports_.progress.ShowDropProgress(progress_.State());
 }
 
 bool CMainDlg::OnSysCommand(unsigned command) {
@@ -292,6 +305,8 @@ void CMainDlg::Browse() {
 
 void CMainDlg::OnTimer(unsigned id) {
   tray_.OnTimer(id, jobQueue_.pendingJobCount());
+  // The time left counts down while a long file converts.
+  if (jobQueue_.pendingJobCount() > 0) ShowProgress();
 }
 
 void CMainDlg::StoreMembersInSettings() {
@@ -315,6 +330,7 @@ void CMainDlg::OnDestroy() {
   tray_.Remove();
   ports_.window.SetWindowExists(false);
   jobQueue_.Drop();
+  progress_.Dropped();
 }
 
 }  // namespace tavrix

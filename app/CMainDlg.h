@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DropProgress.h"
+#include "app/DropProgressPort.h"
 #include "app/DropSources.h"
 #include "app/FolderBrowserPort.h"
 #include "app/JobQueue.h"
@@ -60,6 +62,7 @@ struct MainDlgPorts {
   TrayIconPort& tray;
   PopupMenuPort& menus;      // the tray's and the log's context menus
   PostedWindowPort& window;  // the worker's results and captions; whether the window is there
+  DropProgressPort& progress = NoDropProgress();  // the line below the log
 };
 
 // What the window uses of the application.
@@ -141,6 +144,7 @@ class CMainDlg : public CDialog {
   void RegisterToolTips();
   void Browse();
   void ShowJobCount();
+  void ShowProgress();
   void Notice(const std::string& text);
   void NoteSettingsNotTaken(const std::vector<std::string>& loaded);
   // A job not run since its result is there already (IfExists): its two lines at once.
@@ -152,6 +156,7 @@ class CMainDlg : public CDialog {
   OptionPanel panel_;
   TrayIcon tray_;
   CLogListBox logList_;
+  DropProgress progress_;
   JobQueue jobQueue_;
   int recurseFolders_ = 0;
   bool destroyed_ = false;

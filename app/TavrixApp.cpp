@@ -16,7 +16,7 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
     WorkerPool& workers = *batchApp.workers();
     CMainDlg window(
         MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
-                     ports_.windowState, ports_.tray, ports_.menus, windowPort_},
+                     ports_.windowState, ports_.tray, ports_.menus, windowPort_, ports_.progress},
         MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_,
                         &shutdown_.itunesConverting, &windows_},
         [this, &workers](std::unique_ptr<JobRecord> job) {

@@ -36,6 +36,7 @@ struct AppPorts {
   WindowStatePort& windowState;
   TrayIconPort& tray;
   PopupMenuPort& menus;
+  DropProgressPort& progress = NoDropProgress();
 };
 
 class TavrixApp {

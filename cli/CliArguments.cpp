@@ -27,6 +27,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
     } else if (arg == "--delete-source") {
       parsed.deleteSource = true;
     } else if (arg == "--save") {
@@ -54,7 +56,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       return Error("unknown option '" + arg + "'");
     }
   }
-  if (!parsed.help && parsed.paths.empty()) return Error("no PATH given");
+  if (!parsed.help && !parsed.version && parsed.paths.empty()) return Error("no PATH given");
   return CliParseResult{std::move(parsed), {}};
 }
 
@@ -72,6 +74,7 @@ std::string CliHelpText() {
       "  --delete-source   check \"Удалять исходник\": delete each source after its success\n"
       "  --save            write the settings to ./tavrix.ini at the end\n"
       "  --verbose         pass the tools' own output to standard error\n"
+      "  --version         print the version and end\n"
       "  --                the arguments that follow are paths\n\n"
       "Exit status: 0 every file converted, 1 some file failed, 2 usage error or refused drop,\n"
       "130 interrupted.\n\n"

@@ -12,6 +12,7 @@ struct CliArguments {
   bool deleteSource = false;
   bool save = false;
   bool help = false;
+  bool version = false;            // print the version and end
   bool verbose = false;            // shown tools' own output to standard error
   std::vector<std::string> paths;  // as given
 };

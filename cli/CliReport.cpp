@@ -10,10 +10,6 @@
 namespace tavrix {
 namespace {
 
-std::string TwoDigits(long long n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 // Cuts UTF-8 text to at most `columns` characters (one per code point).
 std::string CutToColumns(const std::string& text, std::size_t columns) {
   std::size_t count = 0;
@@ -30,12 +26,6 @@ void Write(std::FILE* stream, const std::string& text) {
 }
 
 }  // namespace
-
-std::string ClockText(std::chrono::seconds elapsed) {
-  const long long s = elapsed.count() < 0 ? 0 : elapsed.count();
-  if (s >= 3600) return std::to_string(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
-  return std::to_string(s / 60) + ":" + TwoDigits(s % 60);
-}
 
 std::string SummaryText(const CliCounts& counts, std::chrono::seconds elapsed) {
   return std::to_string(counts.converted) + " converted, " + std::to_string(counts.failed) + " failed, " +

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/ClockText.h"
 #include "engine/JobDetails.h"
 
 namespace tavrix {
@@ -25,8 +26,6 @@ std::string SummaryText(const CliCounts& counts, std::chrono::seconds elapsed);
 // "[3/10] name  0:12 elapsed, about 0:28 left", cut to `columns` characters (0: not cut).
 std::string ProgressText(int done, int total, const std::string& current, std::chrono::seconds elapsed,
                          std::size_t columns);
-// "m:ss", or "h:mm:ss" from an hour on.
-std::string ClockText(std::chrono::seconds elapsed);
 
 class CliReport {
  public:

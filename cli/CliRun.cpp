@@ -132,6 +132,10 @@ int RunCli(const std::vector<std::string>& args) {
     std::fputs(CliHelpText().c_str(), stdout);
     return kCliAllOk;
   }
+  if (arguments.version) {
+    PrintLine(stdout, std::string("tavrix-cli ") + TAVRIX_VERSION);
+    return kCliAllOk;
+  }
 
   RunLock runLock;
   if (!runLock.Acquire()) {

@@ -40,6 +40,8 @@ inline constexpr int kInterruptedExitCode = -1073741510;
 
 // The folder beside the program that holds the tool adapters.
 inline constexpr const char* kAdaptersFolder = "adapters";
+// Where an installed program's adapters are, from the folder above the program's (bin/).
+inline constexpr const char* kInstalledAdaptersFolder = "lib/tavrix/adapters";
 
 // Why a program could not be started: the system's error and the file it concerns (the name
 // searched for when nothing was found).
@@ -65,9 +67,9 @@ std::string OwnProgramPath();
 std::string OwnFolder();
 
 // Finds the program named by the first word of a command line: with a '/' as given; otherwise in
-// the program's own folder, the current folder, the adapters folder beside the program, then each
-// PATH entry; in each folder the name as given, then without a trailing ".exe" (any case). Must be
-// an executable regular file.
+// the program's own folder, the current folder, the adapters folder beside the program, the
+// installed adapters folder, then each PATH entry; in each folder the name as given, then without a trailing
+// ".exe" (any case). Must be an executable regular file.
 std::optional<std::string> FindProgram(const std::string& name);
 
 // Sets a running process's niceness (nothing: the program's own); refusals are ignored.

@@ -35,6 +35,14 @@ std::string WithoutTrailingSeparators(std::string folder) {
   return folder;
 }
 
+// The installed adapters folder of a program in PREFIX/bin/: PREFIX/lib/tavrix/adapters.
+std::string InstalledAdaptersFolder(const std::string& ownFolder) {
+  const std::string own = WithoutTrailingSeparators(ownFolder);
+  const std::size_t slash = own.rfind(kPathSeparator);
+  if (ownFolder.empty() || slash == std::string::npos) return std::string();
+  return PathAppend(own.substr(0, slash + 1), kInstalledAdaptersFolder);
+}
+
 }  // namespace
 
 bool IsExecutableFile(const std::string& path) {
@@ -45,7 +53,8 @@ bool IsExecutableFile(const std::string& path) {
 std::vector<std::string> ProgramFolders(const std::string& ownFolder, const std::string& currentFolder,
                                         const char* pathVariable) {
   std::vector<std::string> candidates{ownFolder, currentFolder,
-                                      ownFolder.empty() ? ownFolder : PathAppend(ownFolder, kAdaptersFolder)};
+                                      ownFolder.empty() ? ownFolder : PathAppend(ownFolder, kAdaptersFolder),
+                                      InstalledAdaptersFolder(ownFolder)};
   if (pathVariable != nullptr) {
     std::string_view rest(pathVariable);
     for (;;) {

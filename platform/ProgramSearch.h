@@ -14,8 +14,9 @@ namespace tavrix {
 bool IsExecutableFile(const std::string& path);
 
 // The folders FindProgram searches, in order, each once: `ownFolder`, `currentFolder`, the
-// adapters folder beside the program, then each entry of `pathVariable` (an empty entry is
-// `currentFolder`). Relative folders are made absolute against `currentFolder`.
+// adapters folder beside the program, the installed one (../lib/tavrix/adapters), then each entry of
+// `pathVariable` (an empty entry is `currentFolder`). Relative folders are made absolute against
+// `currentFolder`.
 std::vector<std::string> ProgramFolders(const std::string& ownFolder, const std::string& currentFolder,
                                         const char* pathVariable);
 

@@ -27,13 +27,18 @@ tavrix_install() {
 tavrix_build_packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl1-mesa-dev)
 tavrix_build_packages+=(libebur128-dev libsndfile1-dev)  # the wavegain adapter
-# The real tools the command lines run, and what the adapters hand their work to.
+# The real tools the command lines run, and what the adapters hand their work to (also what the
+# Debian package of `cpack -G DEB` depends on, besides the libraries).
 tavrix_tool_packages=(lame flac wavpack twolame musepack-tools faad libdca-utils sox vorbis-tools ffmpeg)
 tavrix_tool_packages+=(opus-tools)  # Opus results (opusenc) and sources (opusdec)
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
-tavrix_tool_packages+=(python3-mutagen)  # the tag tests write and read tags with an independent library
+# What only the tests need.
+tavrix_test_packages=(python3-mutagen)  # the tag tests write and read tags with an independent library
 tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter
-tavrix_tool_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
+tavrix_test_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
+# The install test: the desktop entry's and metadata's validators, the manual page reader, and
+# dpkg-shlibdeps for the Debian package.
+tavrix_test_packages+=(desktop-file-utils appstream man-db dpkg-dev)
 tavrix_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds one build folder: tavrix_build FOLDER [cmake options...]

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the Qt host gives the application: the ports of the main window, drawn with Qt.
 #include "app/TavrixApp.h"
+#include "ui/QtDropProgress.h"
 #include "ui/QtFolderBrowser.h"
 #include "ui/QtMessageBox.h"
 #include "ui/QtModalDialogRunner.h"
@@ -23,9 +24,10 @@ struct QtPorts {
   QtTrayIcon tray;
   QtPopupMenu menus;
   QtWindowWake wake;
+  QtDropProgress progress;
 
   AppPorts appPorts() {
-    return AppPorts{messages, timer, folderBrowser, dialogs, placement, windowState, tray, menus};
+    return AppPorts{messages, timer, folderBrowser, dialogs, placement, windowState, tray, menus, progress};
   }
 };
 

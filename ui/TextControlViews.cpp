@@ -1,8 +1,39 @@
 #include "ui/TextControlViews.h"
 
+#include <qdrawutil.h>
+
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace tavrix {
+namespace {
+
+// A group box as the dialog template means it: a frame over the whole rectangle, its top edge
+// through the middle of the title, which stands at the top left. (Qt's styles put the title
+// above a frame that then starts a line lower, behind the first row of controls.)
+class GroupFrame final : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // Etched, as the template's platform draws it (the styles' own group frame leaves room for
+    // a title above it).
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+    if (title().isEmpty()) return;
+    // The title's own background breaks the frame's top edge.
+    const int inset = metrics.averageCharWidth();
+    const QRect text(inset, 0, metrics.horizontalAdvance(title()) + inset / 2, metrics.height());
+    painter.fillRect(text.adjusted(-inset / 4, 0, 0, 0), palette().window());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+  }
+};
+
+}  // namespace
 
 EditView::EditView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* parent)
     : ControlView(dialog, index, host, new QLineEdit(parent)), edit_(static_cast<QLineEdit*>(widget())) {
@@ -48,7 +79,7 @@ void StaticView::RedrawContent(DialogChange change, int) {
 }
 
 GroupBoxView::GroupBoxView(DialogModel& dialog, std::size_t index, ControlHost& host, QWidget* parent)
-    : ControlView(dialog, index, host, new QGroupBox(parent)), box_(static_cast<QGroupBox*>(widget())) {
+    : ControlView(dialog, index, host, new GroupFrame(parent)), box_(static_cast<QGroupBox*>(widget())) {
   box_->setAttribute(Qt::WA_TransparentForMouseEvents);
   box_->setFocusPolicy(Qt::NoFocus);
 }

@@ -51,13 +51,20 @@ class RecordingPlacement final : public WindowPlacementPort {
   std::optional<WindowPosition> position;
 };
 
+// Every state the progress line was given.
+class RecordingDropProgress final : public DropProgressPort {
+ public:
+  void ShowDropProgress(const DropProgressState& state) override { states.push_back(state); }
+  std::vector<DropProgressState> states;
+};
+
 class MainWindowFixture : public ::testing::Test {
  protected:
   // Writes the settings file (lines of the section "Options") and starts the window.
   void Start(const std::string& optionLines = "") {
     if (!optionLines.empty()) WriteFile(dir / "tavrix.ini", "[Options]\n" + optionLines);
     window = std::make_unique<CMainDlg>(
-        MainDlgPorts{messages, timer, browser, dialogs, placement, windowState, tray, menus, port},
+        MainDlgPorts{messages, timer, browser, dialogs, placement, windowState, tray, menus, port, progress},
         MainDlgServices{settings, optionsFile, launcher, registry, versions, &itunesConverting, &windows},
         [this](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
     window->InitDialog();
@@ -92,6 +99,7 @@ class MainWindowFixture : public ::testing::Test {
   RecordingTrayIcon tray;
   ScriptedPopupMenu menus;
   PostedWindowPort port;
+  RecordingDropProgress progress;
   Settings settings;
   OptionsFile optionsFile{dir / "tavrix.ini"};
   ToolLauncher launcher{settings.tools()};

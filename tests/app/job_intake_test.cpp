@@ -157,9 +157,9 @@ class ResultLogTest : public ::testing::Test {
 };
 
 TEST_F(ResultLogTest, ResultLineIsNameAndTextInBrackets) {
-  ResultBlock ok{0, "a.mp3", ""};
-  ResultBlock unsupported{10000, "b.txt", ""};
-  ResultBlock other{42, "c.wav", ""};
+  ResultBlock ok{0, "a.mp3", "", nullptr};
+  ResultBlock unsupported{10000, "b.txt", "", nullptr};
+  ResultBlock other{42, "c.wav", "", nullptr};
   EXPECT_EQ(ResultLine(ok), "a.mp3 [Ok]");
   EXPECT_EQ(ResultLine(unsupported), "b.txt [Данный тип файла не поддерживается.]");
   EXPECT_EQ(ResultLine(other), "c.wav [Ошибка: 42]");
@@ -192,7 +192,7 @@ TEST(PostedWindowPortTest, CaptionsAndResultsKeepTheirOrderAndWakeTheWindow) {
   port.SetWake([&] { ++wakes; });
   port.SetWindowExists(true);
   port.SetCaption("a.wav");
-  port.PostResult(std::make_unique<ResultBlock>(ResultBlock{0, "a.wav", ""}));
+  port.PostResult(std::make_unique<ResultBlock>(ResultBlock{0, "a.wav", "", nullptr}));
   port.SetCaption(kDropPrompt);
   EXPECT_EQ(wakes, 3);
 

@@ -84,6 +84,14 @@ TEST(CliArgumentsTest, JobsNeedsANumberFromZeroTo64) {
   ASSERT_TRUE(ParseCliArguments({"--jobs", "64", "a.wav"}).arguments);
 }
 
+TEST(CliArgumentsTest, VersionNeedsNoPathAndIsListed) {
+  const CliParseResult r = ParseCliArguments({"--version"});
+  ASSERT_TRUE(r.arguments);
+  EXPECT_TRUE(r.arguments->version);
+  EXPECT_FALSE(r.arguments->help);
+  EXPECT_NE(CliHelpText().find("  --version "), std::string::npos);
+}
+
 TEST(CliArgumentsTest, HelpNeedsNoPathAndListsEveryKeyWithItsDefault) {
   const CliParseResult r = ParseCliArguments({"--help"});
   ASSERT_TRUE(r.arguments);

@@ -125,8 +125,12 @@ TEST(CliSetAgainstTheFile, EveryKeyTakesItsDefaultAndTheEndsOfItsRangeAndNothing
     EXPECT_EQ(Check(c.key, SettingDefaultText(*key)), std::nullopt) << "the default";
     EXPECT_EQ(Check(c.key, c.low), std::nullopt) << c.low;
     EXPECT_EQ(Check(c.key, c.high), std::nullopt) << c.high;
-    if (!c.belowLow.empty()) EXPECT_NE(Check(c.key, c.belowLow), std::nullopt) << c.belowLow;
-    if (!c.aboveHigh.empty()) EXPECT_NE(Check(c.key, c.aboveHigh), std::nullopt) << c.aboveHigh;
+    if (!c.belowLow.empty()) {
+      EXPECT_NE(Check(c.key, c.belowLow), std::nullopt) << c.belowLow;
+    }
+    if (!c.aboveHigh.empty()) {
+      EXPECT_NE(Check(c.key, c.aboveHigh), std::nullopt) << c.aboveHigh;
+    }
   }
   for (const SettingKey& key : SettingsReadOrder()) EXPECT_EQ(covered.count(key.key), 1u) << key.key;
 }

@@ -126,8 +126,13 @@ TEST_F(Launcher, RemembersAToolFoundAndSearchesAMissingOneAgain) {
 TEST(ProgramFolders, ListEachFolderOnceInSearchOrder) {
   const std::vector<std::string> folders =
       ProgramFolders("/opt/tavrix/", "/work/run", "/usr/bin:/bin/::/usr/bin/:rel:/opt/tavrix");
-  EXPECT_EQ(folders, (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters", "/usr/bin",
-                                               "/bin", "/work/run/rel"}));
+  EXPECT_EQ(folders,
+            (std::vector<std::string>{"/opt/tavrix", "/work/run", "/opt/tavrix/adapters",
+                                      "/opt/lib/tavrix/adapters", "/usr/bin", "/bin", "/work/run/rel"}));
+  // Installed: the adapters of the prefix the program is in.
+  EXPECT_EQ(ProgramFolders("/usr/local/bin", "/work/run", nullptr),
+            (std::vector<std::string>{"/usr/local/bin", "/work/run", "/usr/local/bin/adapters",
+                                      "/usr/local/lib/tavrix/adapters"}));
   EXPECT_EQ(ProgramFolders("", "/work/run", nullptr), (std::vector<std::string>{"/work/run"}));
 }
 
@@ -486,7 +491,9 @@ TEST_F(Launcher, AToolStartedAsShutdownBeginsIsEndedAtOnce) {
   launcher.SetObserver([this](const ToolRun&) { launcher.BeginShutdown(); });
   EXPECT_EQ(launcher.Launch(Cmd("lame x")), kToolKilledAtShutdown);
   EXPECT_FALSE(launcher.ToolRunning());
-  if (Exists(dir / "lame.pid")) EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
+  if (Exists(dir / "lame.pid")) {
+    EXPECT_TRUE(test::ProcessEnds(test::WaitForPidFile(dir / "lame.pid")));
+  }
 }
 
 }  // namespace

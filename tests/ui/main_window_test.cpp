@@ -127,6 +127,25 @@ TEST_F(MainWindowTest, EnlargingTheWindowGrowsTheLogAndMovesTheOptionsDown) {
   });
 }
 
+// The progress line has a strip of its own between the log and the options, and keeps it when
+// the window is enlarged.
+TEST_F(MainWindowTest, TheProgressLineSitsBetweenTheLogAndTheOptions) {
+  Run("", [](MainWindowView& view) {
+    QWidget* log = view.ControlWidget(kIdLogList);
+    QWidget* format = view.ControlWidget(kIdFormatCombo);
+    for (const QSize growth : {QSize(0, 0), QSize(120, 90)}) {
+      view.resize(view.laidOutSize() + growth);
+      QCoreApplication::processEvents();
+      const QRect line = view.progressLine().geometry();
+      EXPECT_GE(line.top(), log->geometry().bottom());
+      EXPECT_LT(line.bottom(), format->geometry().top());
+      EXPECT_GT(line.height(), view.progressLine().fontMetrics().height());
+      EXPECT_GE(line.right(), format->geometry().right());
+    }
+    EXPECT_EQ(view.progressLine().text(), "");
+  });
+}
+
 // The size goes into a section of its own beside the options, and only once it was changed.
 TEST_F(MainWindowTest, TheSizeIsRememberedWithThePosition) {
   QSize opening;
