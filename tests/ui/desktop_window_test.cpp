@@ -132,7 +132,13 @@ TEST_F(DesktopWindowTest, FilesOnTheCommandLineAreConvertedOnceTheWindowIsUp) {
   spec.stderrFile = dir / "window.err";
   const pid_t window = test::StartChild(spec);
   ASSERT_GT(window, 0);
-  const bool converted = WaitUntil([&] { return Exists(dir / "music/a.flac") && Exists(dir / "b.flac"); });
+  // Whole results: a file seen while flac still writes it would be ended with the window.
+  const auto whole = [&](const std::string& result) {
+    if (!Exists(dir / result)) return false;
+    const auto audio = test::ProbeAudio(dir / result);
+    return audio && audio->seconds > 0.99;
+  };
+  const bool converted = WaitUntil([&] { return whole("music/a.flac") && whole("b.flac"); });
   kill(window, SIGTERM);
   test::WaitChild(window);
   ASSERT_TRUE(converted) << test::ReadFile(dir / "window.err");
