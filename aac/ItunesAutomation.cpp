@@ -10,6 +10,7 @@
 #include "engine/ResultCodes.h"
 #include "engine/SourceSafeWrite.h"
 #include "platform/Files.h"
+#include "platform/ToolOutputFiles.h"
 
 namespace tavrix {
 namespace {
@@ -58,7 +59,9 @@ int HandleTrack(JobRecord& job, StepContext& ctx, const std::string& path) {
   if (!IsForeignResult(job, path)) return kCopyError;
   if (job.formatId != kFormatAac) {
     if (SameFile(path, job.outputPath)) return kOk;  // already where it belongs
-    const int result = CopyFileOver(path, job.outputPath) ? kOk : kCopyError;
+    // A file the user cannot write is not replaced: the copy fails as it would for them.
+    const int result =
+        !IsReadOnlyFile(job.outputPath) && CopyFileOver(path, job.outputPath) ? kOk : kCopyError;
     DeleteFileAt(path);
     return result;
   }

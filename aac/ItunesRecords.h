@@ -6,16 +6,9 @@
 #include <cstdint>
 
 #include "engine/JobRecord.h"
+#include "platform/ItunesStore.h"
 
 namespace tavrix {
-
-inline constexpr const char* kItunesPreferencesSection = "User Preferences";
-inline constexpr const char* kItunesEncoderKey = "iTunes.exe:AAC Encoder";
-inline constexpr const char* kItunesCustomKey = "iTunes.exe:AAC Encoder:Custom";
-
-// Below the user profile folder.
-inline constexpr const char* kItunesProfileStorePath = "Application Data/Apple Computer/iTunes/itunes.pref";
-inline constexpr const char* kItunesXmlStorePath = "Application Data/Apple Computer/iTunes/iTunesPrefs.xml";
 
 // ItunesEncoderRecord and ItunesCustomRecord.
 inline constexpr std::size_t kItunesEncoderRecordSize = 340;

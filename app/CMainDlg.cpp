@@ -179,13 +179,16 @@ void CMainDlg::OnClose() {
 bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
+  earlyStartsStopped_ = false;
   dropSources_.Clear();
+  if (resultClaims_) resultClaims_->BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
     else
       BuildJob(path);
   }
+  if (resultClaims_) resultClaims_->EndDrop();
   dropping_ = false;
   dropSources_.Clear();
   jobQueue_.HandOff();
@@ -201,24 +204,42 @@ void CMainDlg::ScanFolder(const std::string& folder) {
   if (services_.settings.KeepTree != 0 && members_.useSourceFolder == 0)
     results = {members_.outputFolder, PathAppend(members_.outputFolder, DroppedFolderName(folder))};
   tavrix::ScanFolder(
-      folder, recurseFolders_ != 0, [this, &folder](const std::string& path) { BuildJob(path, folder); },
+      folder, recurseFolders_ != 0,
+      [this, &folder](const std::string& path, const ScannedFile* scanned) {
+        BuildJob(path, folder, scanned);
+      },
       results, [this](const std::string& note) { Notice(note); });
 }
 
-void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder) {
-  if (dropping_ && !dropSources_.FirstTime(path)) return;
+void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolder,
+                        const ScannedFile* scanned) {
+  if (dropping_ && !dropSources_.FirstTime(path, scanned != nullptr && !scanned->maybeLink)) return;
   std::unique_ptr<JobRecord> job = BuildJobRecord(path, members_, model(), services_.settings, droppedFolder);
   if (!job) return;
   if (services_.settings.IfExists != 0 && ResultAlreadyThere(*job, services_.settings.tools())) {
     LogSkipped(path);
     return;
   }
-  if (resultClaims_) ClaimResultPath(*resultClaims_, *job, services_.settings.tools());
+  // Without claims nothing guards the drop's sources: the whole drop is queued first.
+  bool mayStart = false;
+  if (resultClaims_) {
+    ResultPathClaims::KnownSource known;
+    if (scanned) known.inode = scanned->file;
+    const ResultPathClaims::Claimed claimed =
+        ClaimResultPath(*resultClaims_, *job, services_.settings.tools(), scanned ? &known : nullptr);
+    if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
+    mayStart = claimed.mayStartEarly;
+  }
   AddQueuedLine(model(), FileNamePart(path), path);
   progress_.Queued(FileSize(path).value_or(0));
   jobQueue_.Append(std::move(job));
   ShowJobCount();
-  if (dropping_) return;
+  // In a drop, jobs start in order while each may: the first that may not holds the rest back.
+  if (dropping_ && !mayStart) earlyStartsStopped_ = true;
+  if (dropping_) {
+    if (!earlyStartsStopped_) jobQueue_.HandOff();
+    return;
+  }
   jobQueue_.HandOff();
   ShowProgress();
 }

@@ -36,6 +36,8 @@
 
 namespace tavrix {
 
+struct ScannedFile;
+
 inline constexpr unsigned kAdvancedCommand = 784;
 inline constexpr unsigned kAboutCommand = 16;
 inline constexpr const char* kBrowseTitle = "Каталог вывода";
@@ -129,7 +131,8 @@ class CMainDlg : public CDialog {
   // ScanFolder and BuildJob of the intake, on the members of the last exchange. `droppedFolder`
   // is the dropped folder a scanned file was found in (empty for a dropped file).
   void ScanFolder(const std::string& folder);
-  void BuildJob(const std::string& path, const std::string& droppedFolder = {});
+  void BuildJob(const std::string& path, const std::string& droppedFolder = {},
+                const ScannedFile* scanned = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -164,7 +167,9 @@ class CMainDlg : public CDialog {
   ResultListener resultListener_;
   NoticeListener noticeListener_;
   ResultPathClaims* resultClaims_ = nullptr;
-  bool dropping_ = false;  // the whole drop is queued and claimed before its first job runs
+  // A drop is being queued and claimed: its jobs start early only while each so far may.
+  bool dropping_ = false;
+  bool earlyStartsStopped_ = false;
   DropSources dropSources_;
 };
 

@@ -26,6 +26,10 @@ std::u16string UpperWide(std::string_view name) {
 
 }  // namespace
 
+std::u16string NameOrderKey(std::string_view name) {
+  return UpperWide(name);
+}
+
 bool NameOrderLess(std::string_view a, std::string_view b) {
   const std::u16string upperA = UpperWide(a);
   const std::u16string upperB = UpperWide(b);

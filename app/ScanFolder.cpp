@@ -19,7 +19,7 @@
 namespace tavrix {
 namespace {
 
-using FolderId = std::pair<dev_t, ino_t>;
+using FolderId = FileId;
 
 // Folders are opened relative to their parent's descriptor, so a folder whose own path is longer
 // than the system takes by name is still listed.
@@ -52,9 +52,14 @@ bool Accepted(const std::string& name) {
   return !extension.empty() && IsScanExtension(extension);
 }
 
-// The entry names of an open folder in name order, "." and ".." left out; nothing when it
-// cannot be listed. The folder's own descriptor stays open for the entries' look-ups.
-std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
+struct Entry {
+  std::string name;
+  bool maybeLink;  // the listing says a link, or cannot say
+};
+
+// The entries of an open folder in name order, "." and ".." left out; nothing when it cannot be
+// listed. The folder's own descriptor stays open for the entries' look-ups.
+std::optional<std::vector<Entry>> ListInNameOrder(int folderFd) {
   const int listFd = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
   if (listFd < 0) return std::nullopt;
   DIR* listing = fdopendir(listFd);
@@ -63,43 +68,58 @@ std::optional<std::vector<std::string>> ListInNameOrder(int folderFd) {
     return std::nullopt;
   }
   rewinddir(listing);
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+  // Each name's order key made once, not at every comparison.
+  struct Keyed {
+    std::u16string key;
+    Entry entry;
+  };
+  std::vector<Keyed> keyed;
+  while (const dirent* found = readdir(listing)) {
+    std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    const bool maybeLink = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
+    keyed.push_back({NameOrderKey(name), {std::move(name), maybeLink}});
   }
   closedir(listing);
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
-  return names;
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
+  });
+  std::vector<Entry> entries;
+  entries.reserve(keyed.size());
+  for (Keyed& k : keyed) entries.push_back(std::move(k.entry));
+  return entries;
 }
 
+using ScanCallback = std::function<void(const std::string&, const ScannedFile*)>;
 using Callback = std::function<void(const std::string&)>;
 
 void PassOver(const Callback& passedOver, const std::string& folder, int error) {
   if (passedOver) passedOver("folder not read: " + std::string(std::strerror(error)) + " (" + folder + ")");
 }
 
-void Scan(int folderFd, const std::string& folder, bool recurse, const Callback& buildJob,
+void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallback& buildJob,
           const Callback& passedOver, std::set<FolderId>& visited, const std::set<FolderId>& skipped) {
   if (!FirstVisit(visited, folderFd)) return;
-  const std::optional<std::vector<std::string>> names = ListInNameOrder(folderFd);
-  if (!names) {
+  const std::optional<std::vector<Entry>> entries = ListInNameOrder(folderFd);
+  if (!entries) {
     PassOver(passedOver, folder, errno);
     return;
   }
-  for (const std::string& name : *names) {
+  for (const auto& [name, maybeLink] : *entries) {
     const std::string path = PathAppend(folder, name);
     struct stat st;
     if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
       // It is there but cannot be examined (a link loop, a link too long): an accepted name still
       // becomes a job, whose line then says the file cannot be opened.
-      if (errno != ENOENT && Accepted(name)) buildJob(path);
+      if (errno != ENOENT && Accepted(name)) buildJob(path, nullptr);
       continue;
     }
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
-      if (Accepted(name)) buildJob(path);
+      if (Accepted(name)) {
+        const ScannedFile scanned{{st.st_dev, st.st_ino}, maybeLink};
+        buildJob(path, &scanned);
+      }
     } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {
       const FolderFd sub(openat(folderFd, name.c_str(), kFolderFlags));
       if (sub.get() >= 0)
@@ -119,6 +139,13 @@ bool IsScanExtension(std::string_view extension) {
 }
 
 void ScanFolder(const std::string& folder, bool recurse, const Callback& buildJob,
+                const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
+  ScanFolder(
+      folder, recurse, [&](const std::string& path, const ScannedFile*) { buildJob(path); }, skippedFolders,
+      passedOver);
+}
+
+void ScanFolder(const std::string& folder, bool recurse, const ScanCallback& buildJob,
                 const std::vector<std::string>& skippedFolders, const Callback& passedOver) {
   const FolderFd root(open(folder.c_str(), kFolderFlags));
   if (root.get() < 0) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileIdentity.h"
+
 namespace tavrix {
 
 // Extensions the folder scan takes, compared without regard to case.
@@ -25,6 +27,19 @@ bool IsScanExtension(std::string_view extension);
 // same folder, by any path) is not entered.
 void ScanFolder(const std::string& folder, bool recurse,
                 const std::function<void(const std::string&)>& buildJob,
+                const std::vector<std::string>& skippedFolders = {},
+                const std::function<void(const std::string&)>& passedOver = {});
+
+// What the scan learnt of a file from the folder it holds open: no look-up by path needed.
+struct ScannedFile {
+  FileId file;     // the device and inode of what the name leads to
+  bool maybeLink;  // the name may be a link (then the folder's resolved path and the name do not
+                   // name the file itself)
+};
+
+// The same, handing on what it learnt of each file it could examine (nullptr for one it could not).
+void ScanFolder(const std::string& folder, bool recurse,
+                const std::function<void(const std::string&, const ScannedFile*)>& buildJob,
                 const std::vector<std::string>& skippedFolders = {},
                 const std::function<void(const std::string&)>& passedOver = {});
 

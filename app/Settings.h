@@ -11,6 +11,7 @@
 #include "engine/ToolSettings.h"
 #include "panel/PanelSettings.h"
 #include "platform/FileVersion.h"
+#include "platform/ItunesDispatch.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 
@@ -28,8 +29,6 @@ inline constexpr std::size_t kPathTextSize = std::numeric_limits<std::size_t>::m
 
 // Registry keys looked up at start-up.
 inline constexpr const char* kWm8eutilKey = "SOFTWARE\\Microsoft\\wm8eutil";
-inline constexpr const char* kItunesServerKey =
-    "CLSID\\{DC0C2640-1415-4644-875C-6F4D769839BA}\\LocalServer32";
 inline constexpr const char* kWmEncoderKey = "SOFTWARE\\Microsoft\\Windows Media\\Encoder";
 inline constexpr const char* kWmaScriptName = "WMCmd.vbs";
 

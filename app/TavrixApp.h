@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlacementPort.h"
 #include "engine/ConversionSteps.h"
+#include "engine/LauncherToolPort.h"
 #include "engine/ResultPathClaims.h"
 #include "engine/ToolLauncher.h"
 #include "engine/WorkerState.h"
@@ -77,7 +78,8 @@ class TavrixApp {
   PostedWindowPort windowPort_;
   SystemRegistry systemRegistry_;
   SystemFileVersionReader systemVersions_;
-  SystemAutomationServer automation_;
+  LauncherToolPort standInTools_{launcher_};
+  SystemAutomationServer automation_{standInTools_};
   SystemWindowLookup windows_;
   SystemSleeper sleeper_;
   ProductSteps productSteps_;

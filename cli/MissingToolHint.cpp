@@ -13,7 +13,7 @@ struct MissingTool {
   const char* package;  // what serves it on Debian (the adapters' substitutes); nullptr: nothing
 };
 
-constexpr std::array<MissingTool, 29> kMissingTools{{
+constexpr std::array<MissingTool, 30> kMissingTools{{
     {kReplayGainNotStarted, "wavegain", "libebur128-1 libsndfile1"},
     {kAacenc32NotStarted, "aacenc32", nullptr},
     {kLameNotStarted, "lame", "lame"},
@@ -22,7 +22,9 @@ constexpr std::array<MissingTool, 29> kMissingTools{{
     {kMacNotStarted, "mac", "libjmac-java default-jre-headless"},
     {kWavpackNotStarted, "wavpack", "wavpack"},
     {kFlacNotStarted, "flac", "flac"},
-    {kItunesNotStarted, "iTunes", nullptr},
+    // iTunes is served by a stand-in on ffmpeg's AAC encoder, installed only where ffmpeg is.
+    {kItunesNotStarted, "iTunes", "ffmpeg"},
+    {kItunesTooOld, "iTunes", "ffmpeg"},
     {kNaacencNotStarted, "naacenc", "ffmpeg"},
     {kFaacNotStarted, "faac", "ffmpeg"},
     {kFaadNotStarted, "faad", "faad"},

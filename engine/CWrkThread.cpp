@@ -302,7 +302,7 @@ int CWrkThread::Route(JobRecord& job) {
       return steps_.EncodeJob(job, state_);
     case RouteAction::CopyWav: {
       const std::string copy = TempPathFor(job.targetBase, ".tmp.wav");
-      if (!CopyFileOver(job.sourcePath, copy)) return kCopyError;
+      if (!steps_.StageWav(job, copy)) return kCopyError;
       job.sourcePath = copy;
       const int code = steps_.EncodeJob(job, state_);
       DeleteFileAt(copy);

@@ -5,6 +5,7 @@
 
 #include "engine/JobRecord.h"
 #include "engine/WorkerState.h"
+#include "platform/Files.h"
 
 namespace tavrix {
 
@@ -34,6 +35,11 @@ class ConversionSteps {
   virtual int Decode(Decoder decoder, JobRecord& job, WorkerState& state) = 0;
   // Encodes job.sourcePath (a WAV) to job.outputPath.
   virtual int EncodeJob(JobRecord& job, WorkerState& state) = 0;
+  // Puts the WAV job.sourcePath at `copy` for the steps that follow; a copy unless they never
+  // write into it.
+  virtual bool StageWav(const JobRecord& job, const std::string& copy) {
+    return CopyFileOver(job.sourcePath, copy);
+  }
   // Writes the source's tags into the result.
   virtual int WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) = 0;
 };

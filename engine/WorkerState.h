@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct ShutdownState {
   std::atomic<int> itunesWaitEnabled{1};
   // 1 while the worker waits for an iTunes conversion: a priority change then reaches iTunes too.
   std::atomic<int> itunesConverting{0};
+  // One iTunes converts one file: a job of another worker waits its turn, from the preference
+  // edit to the end of the conversion.
+  std::mutex itunesTurn;
 };
 
 }  // namespace tavrix

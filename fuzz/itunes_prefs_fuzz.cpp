@@ -1,6 +1,7 @@
 // Edits an iTunes XML preference file made of arbitrary bytes with a setting taken from the first
 // bytes. A failed edit writes nothing; a made edit keeps the text up to the dictionary it edits,
-// and editing its result again with the same setting changes nothing.
+// and editing its result again with the same setting changes nothing. The stand-in's reader
+// reads any text, and reads from a new store edited with the setting what the edit wrote.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string_view>
 
 #include "aac/ItunesXmlStore.h"
+#include "platform/ItunesStandIn.h"
+#include "platform/ItunesStoreReader.h"
 
 namespace {
 
@@ -33,7 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tavrix::JobRecord job = JobFrom(data);
   const std::string_view text(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
 
+  (void)tavrix::ReadItunesCustomSetting(text);
+  const tavrix::ItunesXmlEdit fresh = tavrix::EditItunesXmlText(tavrix::EmptyItunesStore(), job);
+  const auto read = tavrix::ReadItunesCustomSetting(fresh.text);
+  if (fresh.result != 0 || !read || read->vbr != (job.bitrateMode == 0)) std::abort();
+
   const tavrix::ItunesXmlEdit edit = tavrix::EditItunesXmlText(text, job);
+  if (edit.changed) (void)tavrix::ReadItunesCustomSetting(edit.text);
   if (edit.result != 0) {
     if (edit.changed || !edit.text.empty()) std::abort();
     return 0;

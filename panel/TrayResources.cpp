@@ -1,5 +1,7 @@
 #include "panel/TrayResources.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "res/AppIconPicture.h"
@@ -60,8 +62,14 @@ std::unique_ptr<TrayIconImage> BuiltInTrayResources::LoadIcon(int id) const {
 }
 
 std::unique_ptr<IndexedBitmap> BuiltInTrayResources::LoadBitmap(int id) const {
-  for (const BitmapPicture& picture : kBitmaps)
-    if (picture.id == id) return std::make_unique<IndexedBitmap>(Draw(picture.rows));
+  // Drawn once: the count icon takes its background for every job queued.
+  static const std::array<IndexedBitmap, std::size(kBitmaps)> drawn = [] {
+    std::array<IndexedBitmap, std::size(kBitmaps)> bitmaps;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) bitmaps[i] = Draw(kBitmaps[i].rows);
+    return bitmaps;
+  }();
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    if (kBitmaps[i].id == id) return std::make_unique<IndexedBitmap>(drawn[i]);
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Automation objects called by dispatch id. No automation server exists here: the system
-// implementation cannot create any object; tests install a fake server.
+// Automation objects called by dispatch id. The system implementation creates only the iTunes
+// stand-in's application object; tests install a fake server.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,12 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ToolPort.h"
+
 namespace tavrix {
 
 class AutomationObject;
 
-using Variant = std::variant<std::monostate, std::int32_t, double, bool, std::string,
-                             std::shared_ptr<AutomationObject>>;
+using Variant =
+    std::variant<std::monostate, std::int32_t, double, bool, std::string, std::shared_ptr<AutomationObject>>;
 
 // A failed automation call: a message and, where there is one, a status code.
 class AutomationError : public std::runtime_error {
@@ -42,11 +44,15 @@ class AutomationServer {
   virtual std::shared_ptr<AutomationObject> Create(const std::string& classId) = 0;
 };
 
+// The iTunes stand-in, where it is installed (see ItunesStandIn.h); its encoder runs through
+// `tools`.
 class SystemAutomationServer final : public AutomationServer {
  public:
-  std::shared_ptr<AutomationObject> Create(const std::string& classId) override {
-    throw AutomationError("no automation server for " + classId);
-  }
+  explicit SystemAutomationServer(ToolPort& tools) : tools_(tools) {}
+  std::shared_ptr<AutomationObject> Create(const std::string& classId) override;
+
+ private:
+  ToolPort& tools_;
 };
 
 }  // namespace tavrix

@@ -1,5 +1,6 @@
 #pragma once
-// Version resources of program files. Files here carry none: the system implementation gives 0.
+// Version resources of program files. Files here carry none: the system implementation gives 0
+// but for the iTunes stand-in's program, which reports itself as iTunes 7.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +16,7 @@ class FileVersionReader {
 
 class SystemFileVersionReader final : public FileVersionReader {
  public:
-  std::uint32_t FileVersionMS(const std::string&) const override { return 0; }
+  std::uint32_t FileVersionMS(const std::string& path) const override;
 };
 
 class FakeFileVersionReader final : public FileVersionReader {

@@ -122,6 +122,25 @@ bool CopyFileOver(const std::string& src, const std::string& dst) {
   return CommitTemp(out, copied, tempName, dst);
 }
 
+bool LinkFileOver(const std::string& src, const std::string& dst) {
+  struct stat from;
+  struct stat to;
+  if (stat(src.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
+  // Already a name of it (a rename onto it would leave the temporary name behind).
+  if (lstat(dst.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) return true;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string tempName = SiblingTempName(dst);
+    if (link(src.c_str(), tempName.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (rename(tempName.c_str(), dst.c_str()) == 0) return true;
+    unlink(tempName.c_str());
+    return false;
+  }
+  return false;
+}
+
 bool MoveFileOver(const std::string& src, const std::string& dst) {
   if (rename(src.c_str(), dst.c_str()) == 0) return true;
   if (errno != EXDEV) return false;

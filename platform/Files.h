@@ -16,6 +16,9 @@ std::optional<std::uint64_t> FileSize(const std::string& path);
 bool DeleteFileAt(const std::string& path);
 // Copies src over dst (dst replaced whole: written beside it, then renamed over).
 bool CopyFileOver(const std::string& src, const std::string& dst);
+// Makes `dst` another name of the file `src` (the same file system), replacing what stood there
+// in one step; false, with nothing changed, where the system refuses the link.
+bool LinkFileOver(const std::string& src, const std::string& dst);
 // Moves src to dst, replacing dst in one step; across file systems copies then deletes src.
 bool MoveFileOver(const std::string& src, const std::string& dst);
 // Renames src over dst in one step (same file system only).

@@ -1,5 +1,8 @@
 #include "platform/Registry.h"
 
+#include "platform/ItunesDispatch.h"
+#include "platform/ItunesStandIn.h"
+
 namespace tavrix {
 namespace {
 
@@ -10,7 +13,25 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+bool IsItunesServerKey(RegistryRoot root, const std::string& key) {
+  return root == RegistryRoot::ClassesRoot && LowerAscii(key) == LowerAscii(kItunesServerKey);
+}
+
 }  // namespace
+
+std::optional<std::string> SystemRegistry::ReadString(RegistryRoot root, const std::string& key,
+                                                      const std::string& name, std::size_t maxBytes) const {
+  if (!IsItunesServerKey(root, key) || !name.empty()) return std::nullopt;
+  const std::optional<std::string> server = FindItunesStandIn();
+  if (!server) return std::nullopt;
+  // A path cut short would name another file: none rather than that.
+  if (server->size() + 1 > maxBytes) return std::nullopt;
+  return server;
+}
+
+bool SystemRegistry::KeyExists(RegistryRoot root, const std::string& key) const {
+  return IsItunesServerKey(root, key) && FindItunesStandIn().has_value();
+}
 
 std::string FakeRegistry::KeyId(RegistryRoot root, const std::string& key) {
   return std::to_string(static_cast<int>(root)) + ":" + LowerAscii(key);

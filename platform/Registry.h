@@ -1,6 +1,6 @@
 #pragma once
-// Registry reading. This platform has no registry: the system implementation finds nothing;
-// tests install a fake.
+// Registry reading. This platform has no registry: the system implementation finds nothing but
+// the iTunes stand-in's server, where it is installed; tests install a fake.
 #include <map>
 #include <optional>
 #include <string>
@@ -19,14 +19,13 @@ class Registry {
   virtual bool KeyExists(RegistryRoot root, const std::string& key) const = 0;
 };
 
-// The registry of this system: empty.
+// The registry of this system: the key of iTunes' automation class, naming the stand-in's
+// program, where the stand-in can encode.
 class SystemRegistry final : public Registry {
  public:
-  std::optional<std::string> ReadString(RegistryRoot, const std::string&, const std::string&,
-                                        std::size_t) const override {
-    return std::nullopt;
-  }
-  bool KeyExists(RegistryRoot, const std::string&) const override { return false; }
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& name,
+                                        std::size_t maxBytes) const override;
+  bool KeyExists(RegistryRoot root, const std::string& key) const override;
 };
 
 // A registry with values set by a test. Key names compare without regard to case.

@@ -34,6 +34,7 @@ tavrix_tool_packages+=(opus-tools)  # Opus results (opusenc) and sources (opusde
 tavrix_build_packages+=(libtag1-dev)  # the tag and tg adapters are built on TagLib
 # What only the tests need.
 tavrix_test_packages=(python3-mutagen)  # the tag tests write and read tags with an independent library
+tavrix_test_packages+=(parallel)  # GNU parallel, a peer in bench/run-benchmarks
 tavrix_tool_packages+=(libjmac-java default-jre-headless)  # APE encoding through the mac adapter
 tavrix_test_packages+=(xvfb xauth fonts-liberation)  # the window's screenshot test under Xvfb, and its narrow face
 # The install test: the desktop entry's and metadata's validators, the manual page reader, and

@@ -47,6 +47,7 @@ constexpr SourceTagRow kSourceTagRows[] = {
 };
 
 int ReadWithTagCopy(const std::string& path, bool noCheck, StepContext& ctx) {
+  CreateTagBufferStub();  // without it the tagger has nothing to store into, and says so itself
   return TagTransferKind(RunTagTool(ctx, BuildTagCopyCommand(path, noCheck)));
 }
 
@@ -87,7 +88,9 @@ int ReadSourceTags(const std::string& sourcePath, StepContext& ctx) {
   const std::string ext = ExtensionOf(FileNamePart(sourcePath));
   DeleteFileAt(kTagBufferText);
   DeleteFileAt(kTagBufferPictures);
-  CreateTagBufferStub();  // without it the tagger has nothing to store into, and says so itself
+  // An earlier job's tag buffer goes; a new stub is made only where a tagger is about to store
+  // into it (a source without tags runs none).
+  DeleteFileAt(kTagBufferMpc);
 
   for (const SourceTagRow& row : kSourceTagRows) {
     if (!EqualsNoCase(ext, row.extension)) continue;

@@ -1,6 +1,7 @@
 #include "tags/StoreTagSet.h"
 
 #include "platform/Files.h"
+#include "tags/ExchangeFiles.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/TagCommands.h"
 #include "tags/TagTool.h"
@@ -13,6 +14,7 @@ int StoreTagSet(TagSet& tagSet, StepContext& ctx) {
 }
 
 int RunStoreCommand(TagSet& tagSet, StepContext& ctx) {
+  CreateTagBufferStub();  // without it the tagger has nothing to store into, and says so itself
   const int kind = TagTransferKind(RunTagTool(ctx, BuildStoreCommand(tagSet)));
   tagSet.Clear();
   return kind;

@@ -1,10 +1,12 @@
 #include "tools/ProductSteps.h"
 
 #include "engine/ResultCodes.h"
+#include "platform/Files.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
 #include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
+#include "tools/ReplayGain.h"
 
 namespace tavrix {
 
@@ -40,6 +42,11 @@ int ProductSteps::Decode(Decoder decoder, JobRecord& job, WorkerState& state) {
 int ProductSteps::EncodeJob(JobRecord& job, WorkerState& state) {
   StepContext ctx = Context(state);
   return tavrix::EncodeJob(job, ctx);
+}
+
+bool ProductSteps::StageWav(const JobRecord& job, const std::string& copy) {
+  if (LevelledByReplacing(job, launcher_) && LinkFileOver(job.sourcePath, copy)) return true;
+  return CopyFileOver(job.sourcePath, copy);
 }
 
 int ProductSteps::WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) {

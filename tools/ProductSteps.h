@@ -20,6 +20,7 @@ class ProductSteps : public ConversionSteps {
   int Decode(Decoder decoder, JobRecord& job, WorkerState& state) override;
   int EncodeJob(JobRecord& job, WorkerState& state) override;
   int WriteResultTags(const std::string& outputPath, int kind, WorkerState& state) override;
+  bool StageWav(const JobRecord& job, const std::string& copy) override;
 
  private:
   StepContext Context(WorkerState& state) {

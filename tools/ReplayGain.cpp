@@ -2,17 +2,22 @@
 
 #include <optional>
 
+#include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolRuns.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/Process.h"
 #include "platform/ToolOutputFiles.h"
 #include "tools/DecoderCommands.h"
 
 namespace tavrix {
 
 namespace {
+
+constexpr const char* kWavegainProgram = "wavegain.exe";  // the first word of its command line
+constexpr const char* kWavegainAdapter = "wavegain";
 
 int DitherFor(int replayGainMode) {
   if (replayGainMode > 0 && replayGainMode < static_cast<int>(ReplayGainDither.size()))
@@ -21,6 +26,14 @@ int DitherFor(int replayGainMode) {
 }
 
 }  // namespace
+
+bool LevelledByReplacing(const JobRecord& job, ToolLauncher& launcher) {
+  if (job.replayGainMode <= 0 || job.formatId == kFormatOgg) return false;
+  // The program the launcher will start: ours, not a wavegain of someone's own that might write
+  // into the WAV it is given.
+  const std::optional<std::string> program = launcher.programs().Find(kWavegainProgram);
+  return program && *program == PathAppend(PathAppend(OwnFolder(), kAdaptersFolder), kWavegainAdapter);
+}
 
 int ApplyReplayGain(JobRecord& job, StepContext& ctx) {
   std::string workingFolder = FolderPart(job.sourcePath);

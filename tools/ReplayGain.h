@@ -17,4 +17,9 @@ inline constexpr const char* kWavegainTempFile = "wavegain.tmp";
 // Returns wavegain's exit code, or 1001001 when it cannot be started.
 int ApplyReplayGain(JobRecord& job, StepContext& ctx);
 
+// Whether the WAV copied for this job is only there to be levelled by the wavegain adapter, which
+// writes a new file and renames it over the WAV, never into it: then the copy may be a second name
+// of the source. Not for OGG output, whose encoder gets the copy too.
+bool LevelledByReplacing(const JobRecord& job, ToolLauncher& launcher);
+
 }  // namespace tavrix

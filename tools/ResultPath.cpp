@@ -7,7 +7,7 @@ namespace tavrix {
 namespace {
 
 // The AAC encoder numbers; every one of them but naacenc writes ".aac" for the AAC format (Nero
-// through its ADTS extraction).
+// and iTunes through the ADTS extraction).
 struct AacEncoderResult {
   int first;
   int last;
@@ -15,9 +15,7 @@ struct AacEncoderResult {
 };
 constexpr AacEncoderResult kAacEncoderResults[] = {
     {5, 5, false},
-    {6, 8, true},
-    {10, 13, true},
-    {14, 16, true},
+    {6, 16, true},
 };
 
 std::optional<std::string> ExtensionFor(const JobRecord& job, const ToolSettings& settings) {

@@ -1,7 +1,8 @@
 #include "adapters/replaygain/LevelWav.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <sndfile.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "adapters/replaygain/LevelPcm.h"
+#include "adapters/replaygain/PcmLoudness.h"
+#include "adapters/replaygain/PcmWav.h"
 #include "adapters/replaygain/Requantizer.h"
+#include "adapters/replaygain/Sndfile.h"
 #include "adapters/replaygain/TrackGain.h"
 #include "adapters/support/AdapterSupport.h"
 #include "platform/Files.h"
@@ -27,7 +32,7 @@ namespace tavrix::adapters {
 namespace {
 
 struct SndFileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  void operator()(SNDFILE* file) const { Sndfile()->close(file); }
 };
 using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
 
@@ -95,9 +100,10 @@ class TempFile {
   }
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  // Makes it durable with the WAV's permissions, then renames it over `wav`.
+  // Gives it the WAV's permissions, then renames it over `wav`. Not forced to disk first: what is
+  // levelled is the run's own intermediate WAV, which a crash of the machine loses anyway.
   bool ReplaceOver(const std::string& wav, mode_t mode) {
-    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return false;
+    if (fchmod(fd_, mode) != 0) return false;
     const int written = fd_;
     fd_ = -1;
     if (close(written) != 0) return false;
@@ -114,57 +120,122 @@ class TempFile {
 
 // Copies every frame from `in` to `out` at `scale`, through the limiter when asked, requantised
 // to the file's sample size. False when a read or write falls short.
-bool CopyLevelled(SNDFILE* in, SNDFILE* out, const SF_INFO& info, const SampleKind& kind, double scale,
-                  const WavegainRequest& request) {
+bool CopyLevelled(const SndfileApi& sf, SNDFILE* in, SNDFILE* out, const SF_INFO& info,
+                  const SampleKind& kind, double scale, const WavegainRequest& request) {
   const auto channels = static_cast<std::size_t>(info.channels);
   sf_count_t total = 0;
   if (kind.bits == 0) {
     std::vector<double> samples(static_cast<std::size_t>(kChunkFrames) * channels);
-    for (sf_count_t frames; (frames = sf_readf_double(in, samples.data(), kChunkFrames)) > 0;
+    for (sf_count_t frames; (frames = sf.readfDouble(in, samples.data(), kChunkFrames)) > 0;
          total += frames) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) {
         samples[i] *= scale;
         if (request.limiter) samples[i] = Limited(samples[i]);
       }
-      if (sf_writef_double(out, samples.data(), frames) != frames) return false;
+      if (sf.writefDouble(out, samples.data(), frames) != frames) return false;
     }
   } else {
     Requantizer requantizer(kind.bits, request.dither, info.channels);
     const int shift = 32 - kind.bits;
     std::vector<int> samples(static_cast<std::size_t>(kChunkFrames) * channels);
-    for (sf_count_t frames; (frames = sf_readf_int(in, samples.data(), kChunkFrames)) > 0; total += frames) {
+    for (sf_count_t frames; (frames = sf.readfInt(in, samples.data(), kChunkFrames)) > 0; total += frames) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) {
         double sample = std::ldexp(static_cast<double>(samples[i]), -31) * scale;
         if (request.limiter) sample = Limited(sample);
         const std::int32_t whole = requantizer.Next(sample, static_cast<int>(i % channels));
         samples[i] = static_cast<int>(static_cast<std::uint32_t>(whole) << shift);
       }
-      if (sf_writef_int(out, samples.data(), frames) != frames) return false;
+      if (sf.writefInt(out, samples.data(), frames) != frames) return false;
     }
   }
-  return sf_error(in) == SF_ERR_NO_ERROR && total == info.frames;
+  return sf.error(in) == SF_ERR_NO_ERROR && total == info.frames;
+}
+
+// The whole file mapped for reading, both passes taking it from the page cache.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* at =
+          mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (at != MAP_FAILED) {
+        bytes_ = {static_cast<const std::uint8_t*>(at), static_cast<std::size_t>(st.st_size)};
+        mode_ = st.st_mode & 07777;
+      }
+    }
+    close(fd);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() {
+    if (!bytes_.empty()) munmap(const_cast<std::uint8_t*>(bytes_.data()), bytes_.size());
+  }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+  mode_t mode() const { return mode_; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  mode_t mode_ = 0;
+};
+
+void PrintGain(const std::string& wav, double trackGain, const WavegainRequest& request) {
+  std::printf("%s: track gain %+.2f dB, applying %+.2f dB\n", wav.c_str(), trackGain,
+              request.apply ? trackGain + request.extraGainDb : 0.0);
+  std::fflush(stdout);
+}
+
+// 16- and 24-bit PCM, mono or stereo: measured and levelled from the integers in place.
+int LevelPcmWav(const PcmWav& pcm, mode_t mode, const WavegainRequest& request, std::string_view adapter) {
+  const double loudness = PcmLoudness(pcm);
+  const double trackGain = std::isfinite(loudness) ? kReferenceLoudness - loudness : 0.0;  // 0: silence
+  PrintGain(request.wav, trackGain, request);
+  if (!request.apply) return 0;
+  TempFile temp(TempPathFor(request.wav));
+  if (temp.fd() < 0) return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno));
+  if (!WriteLevelledPcm(temp.fd(), pcm, std::pow(10.0, (trackGain + request.extraGainDb) / 20.0), request))
+    return Fail(adapter, "cannot write " + temp.path() + " whole: " + std::strerror(errno));
+  if (!temp.ReplaceOver(request.wav, mode))
+    return Fail(adapter, "cannot replace " + request.wav + ": " + std::strerror(errno));
+  return 0;
 }
 
 }  // namespace
 
 int LevelWav(const WavegainRequest& request, std::string_view adapter) {
+  const MappedFile file(request.wav);
+  if (const std::optional<PcmWav> pcm = ParsePcmWav(file.bytes()))
+    return LevelPcmWav(*pcm, file.mode(), request, adapter);
+  return LevelWavThroughLibsndfile(request, adapter);
+}
+
+bool UnshareWav(const std::string& wav) {
+  struct stat st {};
+  if (stat(wav.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) return true;
+  return CopyFileOver(wav, wav);
+}
+
+int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view adapter) {
   const std::string& wav = request.wav;
+  const SndfileApi* api = Sndfile();
+  if (api == nullptr) return Fail(adapter, std::string("cannot load libsndfile: ") + dlerror());
+  const SndfileApi& sf = *api;
   SF_INFO info{};
-  SndFile in(sf_open(wav.c_str(), SFM_READ, &info));
-  if (!in) return Fail(adapter, "cannot read " + wav + ": " + sf_strerror(nullptr));
+  SndFile in(sf.open(wav.c_str(), SFM_READ, &info));
+  if (!in) return Fail(adapter, "cannot read " + wav + ": " + sf.strerror(nullptr));
   const SampleKind* kind = KindOf(info);
   if (kind == nullptr) return Fail(adapter, wav + " is not a PCM WAV file");
 
-  const std::optional<double> trackGain = MeasureTrackGain(in.get(), info);
+  const std::optional<double> trackGain = MeasureTrackGain(sf, in.get(), info);
   if (!trackGain) return Fail(adapter, "cannot measure the loudness of " + wav);
   const double gainDb = *trackGain + request.extraGainDb;
-  std::printf("%s: track gain %+.2f dB, applying %+.2f dB\n", wav.c_str(), *trackGain,
-              request.apply ? gainDb : 0.0);
-  std::fflush(stdout);
+  PrintGain(wav, *trackGain, request);
   if (!request.apply) return 0;
 
   struct stat wavStat {};
-  if (stat(wav.c_str(), &wavStat) != 0 || sf_seek(in.get(), 0, SEEK_SET) != 0)
+  if (stat(wav.c_str(), &wavStat) != 0 || sf.seek(in.get(), 0, SEEK_SET) != 0)
     return Fail(adapter, "cannot read " + wav + " again");
 
   TempFile temp(TempPathFor(wav));
@@ -173,16 +244,16 @@ int LevelWav(const WavegainRequest& request, std::string_view adapter) {
   outInfo.samplerate = info.samplerate;
   outInfo.channels = info.channels;
   outInfo.format = info.format;
-  SNDFILE* out = sf_open_fd(temp.fd(), SFM_WRITE, &outInfo, SF_FALSE);
-  if (out == nullptr) return Fail(adapter, "cannot write " + temp.path() + ": " + sf_strerror(nullptr));
-  sf_command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  SNDFILE* out = sf.openFd(temp.fd(), SFM_WRITE, &outInfo, SF_FALSE);
+  if (out == nullptr) return Fail(adapter, "cannot write " + temp.path() + ": " + sf.strerror(nullptr));
+  sf.command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   std::vector<int> channelMap(static_cast<std::size_t>(info.channels));
   const int mapBytes = static_cast<int>(channelMap.size() * sizeof(int));
-  if (sf_command(in.get(), SFC_GET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes) == SF_TRUE)
-    sf_command(out, SFC_SET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes);
+  if (sf.command(in.get(), SFC_GET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes) == SF_TRUE)
+    sf.command(out, SFC_SET_CHANNEL_MAP_INFO, channelMap.data(), mapBytes);
 
-  const bool copied = CopyLevelled(in.get(), out, info, *kind, std::pow(10.0, gainDb / 20.0), request);
-  const int closed = sf_close(out);
+  const bool copied = CopyLevelled(sf, in.get(), out, info, *kind, std::pow(10.0, gainDb / 20.0), request);
+  const int closed = sf.close(out);
   if (!copied || closed != 0) return Fail(adapter, "cannot write " + temp.path() + " whole");
   if (!temp.ReplaceOver(wav, wavStat.st_mode & 07777))
     return Fail(adapter, "cannot replace " + wav + ": " + std::strerror(errno));

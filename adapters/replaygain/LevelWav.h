@@ -1,6 +1,7 @@
 #pragma once
 // wavegain's work: measure a WAV's track gain and, when asked, level the WAV in place through
 // "wavegain.tmp" in the current folder.
+#include <string>
 #include <string_view>
 
 #include "adapters/replaygain/WavegainArguments.h"
@@ -15,5 +16,13 @@ inline constexpr const char* kWavegainTempName = "wavegain.tmp";
 // replaces the WAV only once it is complete. Returns 0, or 1 with a message on standard error and
 // the WAV as it was.
 int LevelWav(const WavegainRequest& request, std::string_view adapter);
+
+// A WAV with more than one name becomes a file of its own under this name, the other names
+// keeping theirs; true when it was one already or is now.
+bool UnshareWav(const std::string& wav);
+
+// The same for any WAV libsndfile reads, through its double samples; LevelWav takes it for what
+// is not 16- or 24-bit PCM in mono or stereo.
+int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view adapter);
 
 }  // namespace tavrix::adapters

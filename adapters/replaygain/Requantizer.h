@@ -20,6 +20,8 @@ class Requantizer {
 
   // `sample` at full scale 1 for `channel`; returns the whole sample of `bits` bits, in range.
   std::int32_t Next(double sample, int channel);
+  // Whether Next adds dither; without it Next only rounds to the nearest (half to even) and clamps.
+  bool Dithers() const { return dither_; }
 
   // The error feedback filter of a dither choice (empty for none and plain dither).
   static std::span<const double> ShapingFilter(Dither dither);

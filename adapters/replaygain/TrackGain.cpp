@@ -18,7 +18,7 @@ constexpr sf_count_t kChunkFrames = 8192;
 
 }  // namespace
 
-std::optional<double> MeasureTrackGain(SNDFILE* file, const SF_INFO& info) {
+std::optional<double> MeasureTrackGain(const SndfileApi& sf, SNDFILE* file, const SF_INFO& info) {
   if (info.channels <= 0 || info.samplerate <= 0) return std::nullopt;
   std::unique_ptr<ebur128_state, MeterDeleter> meter(ebur128_init(
       static_cast<unsigned>(info.channels), static_cast<unsigned long>(info.samplerate), EBUR128_MODE_I));
@@ -28,13 +28,13 @@ std::optional<double> MeasureTrackGain(SNDFILE* file, const SF_INFO& info) {
 
   std::vector<double> samples(static_cast<std::size_t>(kChunkFrames * info.channels));
   for (;;) {
-    const sf_count_t frames = sf_readf_double(file, samples.data(), kChunkFrames);
+    const sf_count_t frames = sf.readfDouble(file, samples.data(), kChunkFrames);
     if (frames <= 0) break;
     if (ebur128_add_frames_double(meter.get(), samples.data(), static_cast<std::size_t>(frames)) !=
         EBUR128_SUCCESS)
       return std::nullopt;
   }
-  if (sf_error(file) != SF_ERR_NO_ERROR) return std::nullopt;
+  if (sf.error(file) != SF_ERR_NO_ERROR) return std::nullopt;
 
   double loudness = 0;
   if (ebur128_loudness_global(meter.get(), &loudness) != EBUR128_SUCCESS) return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // The ReplayGain track gain of a sound file, measured with libebur128.
-#include <sndfile.h>
-
 #include <optional>
+
+#include "adapters/replaygain/Sndfile.h"
 
 namespace tavrix::adapters {
 
@@ -12,6 +12,6 @@ inline constexpr double kReferenceLoudness = -18.0;  // LUFS
 // The gain in dB that brings the file, read from where it stands to its end, to the reference
 // level; 0 for silence; nothing when it cannot be read or measured. A mono file counts as both
 // sides of a stereo one, as ReplayGain weighs its channels alike.
-std::optional<double> MeasureTrackGain(SNDFILE* file, const SF_INFO& info);
+std::optional<double> MeasureTrackGain(const SndfileApi& sf, SNDFILE* file, const SF_INFO& info);
 
 }  // namespace tavrix::adapters

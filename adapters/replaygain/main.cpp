@@ -11,9 +11,15 @@ int main(int argc, char** argv) {
   using namespace tavrix::adapters;
   const std::vector<std::string> args(argv, argv + argc);
   const std::string name = AdapterName(argc > 0 ? argv[0] : "wavegain");
-  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
-
   const ParsedWavegain parsed = ParseWavegainArguments(args);
+  if (const auto real = FindRealTool(name)) {
+    // The WAV may be a second name of a source (we replace a WAV, never write into it); another
+    // wavegain gets a file of its own.
+    if (parsed.request && !UnshareWav(parsed.request->wav))
+      return Fail(name, "cannot copy " + parsed.request->wav);
+    return PassThrough(*real, args);
+  }
+
   if (!parsed.request) return Fail(name, parsed.error);
   return LevelWav(*parsed.request, name);
 }

@@ -11,6 +11,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "platform/Profile.h"
+#include "tests/aac/EnvSetting.h"
 #include "tests/aac/FakeItunes.h"
 #include "tests/aac/ItunesPrefsFile.h"
 #include "tests/tools/ToolStepFixture.h"
@@ -386,8 +387,39 @@ TEST_F(EncodeWithItunesTest, Version6EditsTheProfileStore) {
   EXPECT_EQ(job_.outputPath, job_.targetBase + ".mp4");
 }
 
-TEST_F(EncodeWithItunesTest, WithoutAProfileFolderNothingIsEditedAndItunesConverts) {
+using test::EnvSetting;
+
+TEST_F(EncodeWithItunesTest, WithoutAProfileFolderTheStoreOfTheUsersOwnIsEdited) {
   unsetenv("USERPROFILE");
+  const std::string config = Folder("config");
+  Folder("config/tavrix/itunes");
+  const std::string store = config + "/tavrix/itunes/iTunesPrefs.xml";
+  test::WriteFile(store, std::string(test::kPrefsStart) + test::kPrefsEnd);
+  EnvSetting xdg("XDG_CONFIG_HOME", config.c_str());
+  EXPECT_EQ(EncodeWithItunes(job_, ctx_), kOk);
+  EXPECT_EQ(test::Uint32At(test::RecordIn(ReadFile(store), kItunesCustomKey), 8), 192000u);
+  EXPECT_TRUE(test::ListFolder(dir_ / "profile/Application Data/Apple Computer/iTunes").empty());
+
+  // Without XDG_CONFIG_HOME the folder is below HOME's .config.
+  EnvSetting noXdg("XDG_CONFIG_HOME", nullptr);
+  EnvSetting home("HOME", dir_.path().c_str());
+  Folder(".config/tavrix/itunes");
+  job_.itunesBitrate = 96;
+  EXPECT_EQ(EncodeWithItunes(job_, ctx_), kStartItunesFirst);
+  test::WriteFile(dir_ / ".config/tavrix/itunes/iTunesPrefs.xml",
+                  std::string(test::kPrefsStart) + test::kPrefsEnd);
+  job_.outputPath = job_.targetBase;
+  EXPECT_EQ(EncodeWithItunes(job_, ctx_), kOk);
+  EXPECT_EQ(
+      test::Uint32At(
+          test::RecordIn(ReadFile(dir_ / ".config/tavrix/itunes/iTunesPrefs.xml"), kItunesCustomKey), 8),
+      96000u);
+}
+
+TEST_F(EncodeWithItunesTest, WithoutAnyUserFolderNothingIsEditedAndItunesConverts) {
+  unsetenv("USERPROFILE");
+  EnvSetting xdg("XDG_CONFIG_HOME", nullptr);
+  EnvSetting home("HOME", nullptr);
   EXPECT_EQ(EncodeWithItunes(job_, ctx_), kOk);
   EXPECT_TRUE(test::ListFolder(dir_ / "profile/Application Data/Apple Computer/iTunes").empty());
   EXPECT_TRUE(Exists(job_.targetBase + ".mp4"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,10 @@ class MainWindowFixture : public ::testing::Test {
     window = std::make_unique<CMainDlg>(
         MainDlgPorts{messages, timer, browser, dialogs, placement, windowState, tray, menus, port, progress},
         MainDlgServices{settings, optionsFile, launcher, registry, versions, &itunesConverting, &windows},
-        [this](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
+        [this](std::unique_ptr<JobRecord> job) {
+          if (onPost) onPost(*job);
+          posted.push_back(std::move(job));
+        });
     window->InitDialog();
   }
 
@@ -108,6 +112,7 @@ class MainWindowFixture : public ::testing::Test {
   std::atomic<int> itunesConverting{0};
   FakeWindowLookup windows;
   std::vector<std::unique_ptr<JobRecord>> posted;
+  std::function<void(const JobRecord&)> onPost;  // called as each job is handed to the worker
   std::size_t finished = 0;
   std::unique_ptr<CMainDlg> window;
 };

@@ -1,4 +1,5 @@
-// A drop claims every job's result path in drop order, before its first job is handed over.
+// A drop claims every job's result path in drop order; a job is handed over before the drop is
+// claimed whole only when no later source can be its result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,7 @@ class DropClaimsTest : public test::MainWindowFixture {
   ResultPathClaims claims;
 };
 
-TEST_F(DropClaimsTest, TheWholeDropIsClaimedInOrderBeforeTheWorkerGetsItsFirstJob) {
+TEST_F(DropClaimsTest, TheWholeDropIsClaimedInOrder) {
   Start("Type=3\nUseSrcPath=1\n");  // FLAC beside the sources
   window->UseResultClaims(claims);
   const std::string mp3 = File("a.mp3");
@@ -33,6 +34,35 @@ TEST_F(DropClaimsTest, TheWholeDropIsClaimedInOrderBeforeTheWorkerGetsItsFirstJo
   Finish(0);
   ASSERT_EQ(posted.size(), 3u);
   EXPECT_EQ(claims.CheckBeforeRun(posted[2]->claimId), kOk);  // no route: no result to claim
+}
+
+TEST_F(DropClaimsTest, AJobStartsBeforeTheDropIsClaimedWholeOnlyWhenItsResultNamesNoFile) {
+  const struct {
+    const char* name;
+    bool resultExists;
+    bool startsEarly;
+  } kCases[] = {{"a new result", false, true}, {"an existing result", true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    posted.clear();
+    finished = 0;
+    ResultPathClaims run;
+    Start("Type=3\nUseSrcPath=1\n");
+    window->UseResultClaims(run);
+    const std::string first = File("a.mp3");
+    const std::string later = File("b.wav");
+    std::filesystem::remove(dir / "a.flac");
+    if (c.resultExists) File("a.flac");
+    bool laterClaimedAtPost = false;
+    onPost = [&](const JobRecord& job) {
+      if (job.sourcePath == first) laterClaimedAtPost = run.IsPendingSource(later, job.claimId);
+    };
+    ASSERT_TRUE(window->OnDropFiles({first, later}));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]->sourcePath, first);
+    EXPECT_EQ(laterClaimedAtPost, !c.startsEarly);
+    onPost = nullptr;
+  }
 }
 
 TEST_F(DropClaimsTest, WithoutClaimsJobsCarryNone) {
@@ -79,6 +109,19 @@ TEST_F(DropClaimsTest, AFileReachedTwiceInOneDropIsQueuedOnce) {
   std::filesystem::create_hard_link(a, dir / "b.wav");
   ASSERT_TRUE(window->OnDropFiles({a, dir / "b.wav"}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"a.wav", "a.wav", "b.wav"}));
+}
+
+// The scan resolves a folder once for all its files; a name that is a link is resolved itself.
+TEST_F(DropClaimsTest, AScannedLinkToAFileOfTheDropIsThatFile) {
+  Start("Type=3\nUseSrcPath=1\n");
+  window->UseResultClaims(claims);
+  std::filesystem::create_directories(dir / "music");
+  const std::string a = File("music/a.wav");
+  std::filesystem::create_symlink(a, dir / "music/b.wav");
+  std::filesystem::create_symlink(dir / "music", dir / "linked");
+  ASSERT_TRUE(window->OnDropFiles({dir / "music", dir / "linked"}));
+  EXPECT_EQ(Log(), std::vector<std::string>{"a.wav"});
+  EXPECT_EQ(window->pendingJobCount(), 1);
 }
 
 }  // namespace

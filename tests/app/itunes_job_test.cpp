@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/ResultLog.h"
 #include "engine/CWrkThread.h"
+#include "engine/LauncherToolPort.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "tests/aac/FakeItunes.h"
@@ -87,7 +89,10 @@ class ItunesJobTest : public ::testing::Test {
 };
 
 TEST_F(ItunesJobTest, AnAutomationErrorShowsItunesOwnTextInTheLogLine) {
-  unsetenv("USERPROFILE");
+  setenv("USERPROFILE", dir_.path().c_str(), 1);
+  std::filesystem::create_directories(dir_ / "Application Data/Apple Computer/iTunes");
+  test::WriteFile(dir_ / "Application Data/Apple Computer/iTunes/iTunesPrefs.xml",
+                  "<plist><key>User Preferences</key><dict>\n</dict></plist>\n");
   settings_.SetItunesMajorVersion(7);
   test::FakeItunesServer server;
   server.script.failingCall = {{"app", itunes_dispatch::kAppConvertFile}};
@@ -95,11 +100,13 @@ TEST_F(ItunesJobTest, AnAutomationErrorShowsItunesOwnTextInTheLogLine) {
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Файл не найден]");
   EXPECT_EQ(port_.results.back()->code, kItunesFailure);
   EXPECT_EQ(test::ReadFile(dir_ / "Song.wav"), "RIFF    WAVE source");
+  unsetenv("USERPROFILE");
 }
 
-TEST_F(ItunesJobTest, OnThisPlatformTheJobNeedsANewerItunesAndNothingElseHappens) {
+TEST_F(ItunesJobTest, WithoutARegisteredItunesTheJobNeedsANewerOneAndNothingElseHappens) {
   setenv("USERPROFILE", dir_.path().c_str(), 1);
-  SystemAutomationServer server;
+  LauncherToolPort tools(launcher_);
+  SystemAutomationServer server(tools);
   EXPECT_EQ(RunItunesJob(server), "Song.wav [Ошибка: Требуется iTunes не младше 6-й версии]");
   // The output folder was made for the job; nothing was written into it.
   EXPECT_EQ(test::ListFolder(dir_.path()), (std::vector<std::string>{"Song.wav", "out"}));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/ProcessorCount.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace tavrix {
@@ -51,12 +52,12 @@ TEST_F(ParallelWindowTest, HandsOverAsManyJobsAsWorkersAndLogsResultsAsTheyEnd) 
   EXPECT_EQ(window->tray().TrayBlinkCount(), 10);
 }
 
-TEST_F(ParallelWindowTest, ZeroWorkersIsOnePerCoreAndOneKeepsOneJobOut) {
+TEST_F(ParallelWindowTest, ZeroWorkersIsOnePerUsableProcessorAndOneKeepsOneJobOut) {
   Start("Type=3\nWorkers=0\n");
   std::vector<std::string> files;
   for (int i = 0; i < 80; ++i) files.push_back(File(std::to_string(i) + ".wav"));
   ASSERT_TRUE(window->OnDropFiles(files));
-  EXPECT_EQ(posted.size(), std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 64u));
+  EXPECT_EQ(posted.size(), std::min<std::size_t>(static_cast<std::size_t>(UsableProcessors()), 64u));
 
   settings.Workers = 1;  // as the advanced dialog stores it: the jobs out finish, one at a time follows
   const std::size_t out = posted.size();

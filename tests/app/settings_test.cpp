@@ -15,6 +15,8 @@ namespace tavrix {
 namespace {
 
 using test::CurrentDirGuard;
+using test::InstallFakeTool;
+using test::PathGuard;
 using test::TempDir;
 
 constexpr MaximizedSize kScreen{1928, 1088};
@@ -180,13 +182,13 @@ const LoadCase kLoadCases[] = {
     {"PosY=-1", "PosY", "2"},
     {"PosX=0", "PosX", "0"},
     {"AzidGain=12345678", "AzidGain", "12345"},  // cut to the 6-byte store
-    {"AzidGain=-3дБя", "AzidGain", "-3дБя"},    // five characters, whole
+    {"AzidGain=-3дБя", "AzidGain", "-3дБя"},     // five characters, whole
     {"AzidGain=усиление", "AzidGain", "усиле"},
     {"UseSrcPath=", "UseSrcPath", "1"},  // an empty number reads as the default
     {"Priority=", "Priority", "1"},
     {"Gain=  ", "Gain", "0"},
-    {"AACProfile=x", "AACProfile", "0"},         // not a digit: the panel stays unconfigured
-    {"AACProfile=20", "AACProfile", "20"},       // clamped later by the panel, not here
+    {"AACProfile=x", "AACProfile", "0"},    // not a digit: the panel stays unconfigured
+    {"AACProfile=20", "AACProfile", "20"},  // clamped later by the panel, not here
     {"AACProfile=12abc", "AACProfile", "12"},
     {"AACProfile=-3", "AACProfile", "0"},
     {"AACProfile=", "AACProfile", "0"},
@@ -296,11 +298,23 @@ class RegistryLookUps : public testing::Test {
 };
 
 TEST_F(RegistryLookUps, NothingInstalledLeavesTheBareNames) {
+  TempDir emptyPath;
+  PathGuard path(emptyPath.path());
   s.LookUpRegistry(SystemRegistry(), SystemFileVersionReader());
   EXPECT_EQ(s.wm8eutilPath, "WM8EUTIL.exe");
   EXPECT_EQ(s.itunesMajorVersion, 0);
   EXPECT_EQ(s.wmaScriptPath, "WMCmd.vbs");
   EXPECT_EQ(s.wmaScriptCommand, "cscript.exe \"WMCmd.vbs\"");
+}
+
+TEST_F(RegistryLookUps, WhereFfmpegIsTheSystemHasTheItunesStandInOfVersion7) {
+  TempDir bin;
+  PathGuard path(bin.path());
+  InstallFakeTool(bin.path(), "ffmpeg");
+  s.LookUpRegistry(SystemRegistry(), SystemFileVersionReader());
+  EXPECT_EQ(s.itunesMajorVersion, 7);
+  EXPECT_EQ(s.tools().itunesMajorVersion(), 7);
+  EXPECT_EQ(s.wm8eutilPath, "WM8EUTIL.exe");
 }
 
 TEST_F(RegistryLookUps, InstalledToolsAreFoundInTheirFolders) {

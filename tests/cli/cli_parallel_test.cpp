@@ -1,6 +1,7 @@
 // tavrix-cli with several workers: as many tools at once as asked and never more, one result
 // line per source, each worker in a folder of its own, and Ctrl-C with every worker busy.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/ResultCodes.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestWav.h"
@@ -130,6 +132,70 @@ TEST_F(CliParallelTest, OneWorkerRunsOneToolAtATimeInTheRunsFolder) {
   ASSERT_EQ(lines.size(), 8u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[4 + i], std::to_string(i) + ".wav [Ok]");  // drop order
   for (const test::FakeRun& run : ReadFakeRuns(dir.path())) EXPECT_EQ(run.workingFolder, dir.path());
+}
+
+TEST_F(CliParallelTest, JobsZeroRunsNoMoreToolsThanTheProcessorsItMayRunOn) {
+  // Two processors of this thread's mask; tavrix-cli inherits the mask from the thread starting it.
+  cpu_set_t before;
+  CPU_ZERO(&before);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (!CPU_ISSET(cpu, &before)) continue;
+    CPU_SET(cpu, &two);
+    ++taken;
+  }
+  const int allowed = CPU_COUNT(&two);
+  const std::string events = dir / "events";
+  Flac("append " + events + " start\nsleep 150\nwrite $LAST 64\nappend " + events + " end\n");
+  std::vector<std::string> args = {"--jobs", "0"};
+  for (const std::string& source : Sources(8)) args.push_back(source);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFakeRuns(dir.path()).size(), 8u);
+  EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), allowed);
+}
+
+// Jobs start while the drop is still being claimed, but only those whose result names no file
+// yet: a later source at an earlier job's result name keeps its bytes, and the results the early
+// jobs have already written are not taken for sources when the scan reaches them.
+TEST_F(CliParallelTest, EarlyStartingJobsNeverWriteOntoALaterSourceOfTheDrop) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    TempDir run;
+    std::filesystem::create_directories(run / "music");
+    std::filesystem::create_directories(run / "out");
+    WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");  // MPC
+    test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+    constexpr int kEarly = 60;
+    auto name = [](int i) { return std::string(i < 10 ? "0" : "") + std::to_string(i); };
+    for (int i = 0; i < kEarly; ++i) WriteFile(run / ("music/" + name(i) + ".wav"), "RIFF....WAVE");
+    WriteFile(run / "music/z.wav", "RIFF....WAVE");
+    WriteFile(run / "out/z.mpc", "MP+ the later source");  // z.wav's result name
+
+    const test::CliResult r = test::RunTavrixCli(run.path(), {"--jobs", jobs, "music", "out"});
+
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(ReadFile(run / "out/z.mpc"), "MP+ the later source");
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2u * (kEarly + 2)) << r.out;
+    std::multiset<std::string> results(lines.begin() + kEarly + 2, lines.end());
+    for (int i = 0; i < kEarly; ++i) {
+      EXPECT_EQ(lines[static_cast<std::size_t>(i)], name(i) + ".wav");
+      EXPECT_EQ(results.count(name(i) + ".wav [Ok]"), 1u) << r.out;
+      EXPECT_EQ(std::filesystem::file_size(run / ("out/" + name(i) + ".mpc")), 4096u);
+    }
+    // The name lines of the drop's own sources only: none for a result met by the scan of out/.
+    EXPECT_EQ(lines[kEarly], "z.wav");
+    EXPECT_EQ(lines[kEarly + 1], "z.mpc");
+    EXPECT_EQ(results.count("z.wav [" + ResultText(kResultIsQueuedSource) + "]"), 1u) << r.out;
+  }
 }
 
 TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther) {

@@ -27,7 +27,8 @@ TEST(MissingToolText, NamesTheToolAndItsPackage) {
       {kMacDecoderNotStarted, "tavrix-cli: mac could not be started; install the Debian package ffmpeg"},
       {kWvunpackNotStarted, "tavrix-cli: wvunpack could not be started; install the Debian package wavpack"},
       {kOfrNotStarted, "tavrix-cli: ofr could not be started; Debian has no package for it"},
-      {kItunesNotStarted, "tavrix-cli: iTunes could not be started; Debian has no package for it"},
+      {kItunesNotStarted, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
+      {kItunesTooOld, "tavrix-cli: iTunes could not be started; install the Debian package ffmpeg"},
       {kOpusencNotStarted, "tavrix-cli: opusenc could not be started; install the Debian package opus-tools"},
       {kOpusdecNotStarted, "tavrix-cli: opusdec could not be started; install the Debian package opus-tools"},
       // Not a start failure: no hint.

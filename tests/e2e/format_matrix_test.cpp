@@ -114,8 +114,10 @@ constexpr int kOpusRate = 48000;
 
 const std::vector<OutputRow>& OutputRows() {
   static const std::vector<OutputRow> rows = {
-      // AAC and MP4: the default profile is iTunes, which no Linux system has; faac's profiles
-      // and the LC variants of the other encoders have a substitute.
+      // AAC and MP4: the default profile, iTunes, on its stand-in; faac's profiles and the LC
+      // variants of the other encoders have a substitute.
+      {"AacItunes", {"Type=0"}, ".aac", 2, {}, {"ffmpeg", "faad"}},
+      {"Mp4Itunes", {"Type=1"}, ".mp4", 2, {}, {"ffmpeg"}},
       {"AacFaacLc", {"Type=0", "AACProfile=6"}, ".aac", 2, {"faac"}, kFfmpeg},
       {"AacFaacMain", {"Type=0", "AACProfile=7"}, ".aac", 2, {"faac"}, kFfmpeg, false},
       {"AacFaacLtp", {"Type=0", "AACProfile=8"}, ".aac", 2, {"faac"}, kFfmpeg, false},

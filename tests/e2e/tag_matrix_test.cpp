@@ -64,6 +64,7 @@ const Output kOutputs[] = {
     {"Mp2", "mp2", {"Type=4"}, nullptr, {"twolame"}},
     {"Ogg", "ogg", {"Type=8"}, "venc", {}},
     {"M4a", "m4a", {"Type=1", "AACProfile=6", "MP4Ext=1"}, "faac", {}},
+    {"M4aItunes", "m4a", {"Type=1", "MP4Ext=1"}, nullptr, {"ffmpeg"}},
     {"Wv", "wv", {"Type=12"}, "wavpack", {}},
     {"Mpc", "mpc", {"Type=6"}, "mppenc", {}},
     {"Tta", "tta", {"Type=9"}, "ttaenc", {}},

@@ -189,6 +189,27 @@ TEST_F(WavegainCliTest, ARealWavegainOnPathGetsTheCommandLineInstead) {
   EXPECT_EQ(ReadFile(Result("tone")), ReadFile(dir_ / source));  // the stand-in left it as it was
 }
 
+TEST_F(WavegainCliTest, AWavegainOfSomeonesOwnWritingIntoTheWavLeavesTheSourceAlone) {
+  // On PATH the adapter hands it the job; in the run's folder the program finds it first.
+  for (const bool inRunFolder : {false, true}) {
+    SCOPED_TRACE(inRunFolder ? "in the run's folder" : "on PATH");
+    test::TempDir tools;
+    const std::string folder = inRunFolder ? dir_.path() : tools.path();
+    test::InstallFakeTool(folder, inRunFolder ? "wavegain.exe" : "wavegain", "append $LAST gained\n");
+    const std::string source = Source("tone.wav", {});
+    const std::string before = ReadFile(dir_ / source);
+    test::PathGuard path(tools.path() + ":/usr/bin:/bin");
+
+    Level({source}, 1, 0);
+
+    ASSERT_EQ(test::ReadFakeRuns(folder).size(), 1u);
+    EXPECT_EQ(ReadFile(dir_ / source), before);
+    EXPECT_EQ(ReadFile(Result("tone")), before + "gained\n");
+    for (const char* name : {"wavegain.exe", "wavegain.exe.script", "fake_tool.log"})
+      std::filesystem::remove(dir_ / name);
+  }
+}
+
 // What the program gives wavegain, before the WAV.
 const std::vector<std::string> kBuiltArgs{"-t", "-r", "-g", "0", "-y", "-d", "0"};
 

@@ -83,6 +83,29 @@ TEST(Files, FailedCopyLeavesTheTargetWhole) {
   EXPECT_EQ(ListFolder(dir.path()), Names{"dst"});
 }
 
+TEST(Files, LinkFileOverMakesASecondNameReplacingWhatStoodThere) {
+  TempDir dir;
+  WriteFile(dir / "source.wav", "audio");
+  WriteFile(dir / "copy.wav", "an older copy");
+  ASSERT_TRUE(LinkFileOver(dir / "source.wav", dir / "copy.wav"));
+  struct stat a {};
+  struct stat b {};
+  ASSERT_EQ(stat((dir / "source.wav").c_str(), &a), 0);
+  ASSERT_EQ(stat((dir / "copy.wav").c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  // Again onto the same file: nothing changes and no temporary name is left.
+  EXPECT_TRUE(LinkFileOver(dir / "source.wav", dir / "copy.wav"));
+  EXPECT_EQ(ListFolder(dir.path()), (Names{"copy.wav", "source.wav"}));
+  // Replacing the second name by a new file leaves the source as it was.
+  WriteFile(dir / "new.wav", "levelled");
+  ASSERT_TRUE(ReplaceFile(dir / "new.wav", dir / "copy.wav"));
+  EXPECT_EQ(ReadFile(dir / "source.wav"), "audio");
+  // A source that is no regular file is refused, with nothing made.
+  EXPECT_FALSE(LinkFileOver(dir.path(), dir / "folder.wav"));
+  EXPECT_FALSE(LinkFileOver(dir / "missing.wav", dir / "other.wav"));
+  EXPECT_EQ(ListFolder(dir.path()), (Names{"copy.wav", "source.wav"}));
+}
+
 TEST(Files, CopyOfAFileOntoItselfKeepsIt) {
   TempDir dir;
   WriteFile(dir / "a", "same");

@@ -1,6 +1,8 @@
 #pragma once
 // The step context the step tests run with: real settings and launcher, fresh worker and shutdown
-// state, and the system's automation server and window lookup (neither finds anything here).
+// state, and the system's automation server (the iTunes stand-in, its encoder run by the
+// launcher) and window lookup (which finds nothing here).
+#include "engine/LauncherToolPort.h"
 #include "engine/StepContext.h"
 #include "platform/Automation.h"
 #include "platform/Sleeper.h"
@@ -15,7 +17,8 @@ class StepContextParts {
   ToolLauncher launcher_{settings_};
   WorkerState state_;
   ShutdownState shutdown_;
-  SystemAutomationServer automation_;
+  LauncherToolPort tools_{launcher_};
+  SystemAutomationServer automation_{tools_};
   SystemWindowLookup windows_;
   SystemSleeper sleeper_;
   StepContext ctx_{launcher_, settings_, state_, shutdown_, automation_, windows_, sleeper_};

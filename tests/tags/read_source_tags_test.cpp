@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <ostream>
+#include <utility>
 
 #include "tags/ReadSourceTags.h"
 #include "tests/tags/TagBytes.h"
@@ -224,11 +225,19 @@ TEST_F(TaggerFixture, WmaRecordsTheAudioFormatEvenWithoutTags) {
 }
 
 TEST_F(TaggerFixture, ExchangeFilesStartEveryJobAnew) {
-  WriteFile(kTagBufferText, "Title: stale\r\n");
-  WriteFile(kTagBufferMpc, "old tag buffer with more bytes than the stub has, from the last job");
-  ReadSourceTags(At("a.wav"), ctx_);
-  EXPECT_FALSE(Exists(kTagBufferText));
-  EXPECT_EQ(ReadFile(kTagBufferMpc), kStub);
+  Install("tag.exe");
+  // A source no tagger reads gets no stub; one the tagger reads gets a fresh one.
+  for (const auto& [source, stub] : {std::pair{"a.wav", false}, std::pair{"a.ape", true}}) {
+    SCOPED_TRACE(source);
+    WriteFile(kTagBufferText, "Title: stale\r\n");
+    WriteFile(kTagBufferMpc, "old tag buffer with more bytes than the stub has, from the last job");
+    ReadSourceTags(At(source), ctx_);
+    EXPECT_FALSE(Exists(kTagBufferText));
+    EXPECT_EQ(Exists(kTagBufferMpc), stub);
+    if (stub) {
+      EXPECT_EQ(ReadFile(kTagBufferMpc), kStub);
+    }
+  }
 }
 
 TEST_F(TaggerFixture, ExchangeFilesDoNotFollowALinkInTheirPlace) {
