@@ -289,6 +289,10 @@ StartedProcess LaunchProgram(const std::string& program, const std::vector<std::
     plan.stdoutFd = plan.stderrFd = outputEnd;
   }
 
+  if (options.stdinFd >= 0) plan.stdinFd = options.stdinFd;
+  if (options.stdoutFd >= 0) plan.stdoutFd = options.stdoutFd;
+  if (options.stderrFd >= 0) plan.stderrFd = options.stderrFd;
+
   pid_t pid;
   {
     BlockedSignals blocked;

@@ -25,6 +25,11 @@ struct LaunchOptions {
   // With stdoutFile: the file is the program's own already and standard output goes after what it
   // holds (see OpenOwnFileForAppend) instead of replacing it.
   bool appendStdout = false;
+  // Descriptors of the caller's that become the program's standard input, output and error,
+  // ahead of what the fields above say (-1: as they say). 0, 1 and 2 hand on the caller's own.
+  int stdinFd = -1;
+  int stdoutFd = -1;
+  int stderrFd = -1;
 };
 
 // Exit status of a tool adapter whose Debian tool is not installed; counts as not started.

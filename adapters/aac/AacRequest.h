@@ -7,6 +7,12 @@ namespace tavrix::adapters {
 
 enum class AacProfile { kLow, kMain, kLtp, kMpeg2Low, kHe, kHeV2 };
 
+// An option naming a profile ("-lc", "--he"…) in one encoder's command line.
+struct ProfileOption {
+  const char* option;
+  AacProfile profile;
+};
+
 struct AacRequest {
   std::string source;
   std::string output;  // ".aac": an ADTS stream; any other extension: MP4

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "adapters/aac/RunAacAdapter.h"
+#include "adapters/aac/AacAdapters.h"
 #include "adapters/support/ArgumentNumbers.h"
 
 namespace tavrix::adapters {
 
 namespace {
-
-struct ProfileOption {
-  const char* option;
-  AacProfile profile;
-};
 
 constexpr ProfileOption kProfileOptions[] = {{"--lc", AacProfile::kLow},
                                              {"--he", AacProfile::kHe},
@@ -71,8 +66,8 @@ std::optional<AacRequest> ParseAacPlusArguments(const std::vector<std::string>& 
 
 }  // namespace
 
-}  // namespace tavrix::adapters
-
-int main(int argc, char** argv) {
-  return tavrix::adapters::RunAacAdapter(argc, argv, "enc_aacplus", tavrix::adapters::ParseAacPlusArguments);
+int ServeEncAacPlus(const std::vector<std::string>& args, std::string_view adapter) {
+  return ServeAac(args, adapter, ParseAacPlusArguments);
 }
+
+}  // namespace tavrix::adapters

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/aac/RunAacAdapter.h"
+#include "adapters/aac/AacAdapters.h"
 #include "adapters/support/ArgumentNumbers.h"
 #include "platform/Paths.h"
 
@@ -84,8 +84,8 @@ std::optional<AacRequest> ParseFaacArguments(const std::vector<std::string>& arg
 
 }  // namespace
 
-}  // namespace tavrix::adapters
-
-int main(int argc, char** argv) {
-  return tavrix::adapters::RunAacAdapter(argc, argv, "faac", tavrix::adapters::ParseFaacArguments);
+int ServeFaac(const std::vector<std::string>& args, std::string_view adapter) {
+  return ServeAac(args, adapter, ParseFaacArguments);
 }
+
+}  // namespace tavrix::adapters

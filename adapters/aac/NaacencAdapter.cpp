@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/aac/RunAacAdapter.h"
+#include "adapters/aac/AacAdapters.h"
 #include "adapters/support/ArgumentNumbers.h"
 
 namespace tavrix::adapters {
@@ -28,11 +28,6 @@ constexpr std::array<PresetRow, 8> kPresets = {{
     {"audiophile", 1.6},
     {"transcoding", 2.0},
 }};
-
-struct ProfileOption {
-  const char* option;
-  AacProfile profile;
-};
 
 constexpr ProfileOption kProfileOptions[] = {
     {"-lc", AacProfile::kLow}, {"-he", AacProfile::kHe}, {"-hev2", AacProfile::kHeV2}};
@@ -88,8 +83,8 @@ std::optional<AacRequest> ParseNaacencArguments(const std::vector<std::string>& 
 
 }  // namespace
 
-}  // namespace tavrix::adapters
-
-int main(int argc, char** argv) {
-  return tavrix::adapters::RunAacAdapter(argc, argv, "naacenc", tavrix::adapters::ParseNaacencArguments);
+int ServeNaacenc(const std::vector<std::string>& args, std::string_view adapter) {
+  return ServeAac(args, adapter, ParseNaacencArguments);
 }
+
+}  // namespace tavrix::adapters

@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "adapters/aac/RunAacAdapter.h"
+#include "adapters/aac/AacAdapters.h"
 #include "adapters/support/ArgumentNumbers.h"
 
 namespace tavrix::adapters {
 
 namespace {
-
-struct ProfileOption {
-  const char* option;
-  AacProfile profile;
-};
 
 constexpr ProfileOption kProfileOptions[] = {
     {"-lc", AacProfile::kLow}, {"-he", AacProfile::kHe}, {"-hev2", AacProfile::kHeV2}};
@@ -73,8 +68,8 @@ std::optional<AacRequest> ParseNeroArguments(const std::vector<std::string>& arg
 
 }  // namespace
 
-}  // namespace tavrix::adapters
-
-int main(int argc, char** argv) {
-  return tavrix::adapters::RunAacAdapter(argc, argv, "neroAacEnc", tavrix::adapters::ParseNeroArguments);
+int ServeNeroAacEnc(const std::vector<std::string>& args, std::string_view adapter) {
+  return ServeAac(args, adapter, ParseNeroArguments);
 }
+
+}  // namespace tavrix::adapters

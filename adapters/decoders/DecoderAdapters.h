@@ -17,7 +17,4 @@ int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapt
 // plain header without the encoder's name.
 std::vector<std::string> FfmpegDecodeArguments(const std::string& source);
 
-// Whether `path` is a WAV file whose data holds at least one whole frame.
-bool WavHasAudio(const std::string& path);
-
 }  // namespace tavrix::adapters

@@ -1,9 +1,10 @@
 #include <array>
-#include <charconv>
 #include <optional>
 
 #include "adapters/decoders/DecoderAdapters.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/ArgumentNumbers.h"
+#include "adapters/support/FfmpegRun.h"
 
 namespace tavrix::adapters {
 
@@ -18,10 +19,8 @@ struct RawForm {
 constexpr std::array<RawForm, 2> kRawForms{{{8, "pcm_u8", "u8"}, {16, "pcm_s16le", "s16le"}}};
 
 std::optional<int> Whole(const std::string& text, int lowest, int highest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < lowest || value > highest)
-    return std::nullopt;
+  const std::optional<int> value = WholeNumber(text);
+  if (!value || *value < lowest || *value > highest) return std::nullopt;
   return value;
 }
 
@@ -36,20 +35,21 @@ int ServeWmadec(const std::vector<std::string>& args, std::string_view adapter) 
     rate = Whole(args[4], 1, 768000);
     channels = Whole(args[6], 1, 8);
   } else if (args.size() != 2) {
-    return Fail(adapter, "expected [-b BITS -r RATE -n CHANNELS] SOURCE");
+    return Usage(adapter, "expected [-b BITS -r RATE -n CHANNELS] SOURCE");
   }
   const RawForm* form = nullptr;
   for (const RawForm& f : kRawForms)
     if (bits && f.bits == *bits) form = &f;
-  if (!form || !rate || !channels) return Fail(adapter, "8 or 16 bits, a sample rate and 1 to 8 channels");
+  if (!form || !rate || !channels) return Usage(adapter, "8 or 16 bits, a sample rate and 1 to 8 channels");
 
   const std::string& source = args.back();
   std::vector<std::string> ffmpeg = FfmpegDecodeArguments(source);
   ffmpeg.insert(ffmpeg.end(), {"-c:a", form->codec, "-ar", std::to_string(*rate), "-ac",
                                std::to_string(*channels), "-f", form->format, "pipe:1"});
-  const std::optional<int> status = RunTool(ffmpeg);
-  if (!status) return MissingTool(adapter, "ffmpeg", "ffmpeg");
-  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, *status);
+  // A write error on standard output (the program's WAV on a full disk) is a failure.
+  const std::optional<int> status = RunFfmpeg(ffmpeg);
+  if (!status) return MissingTool(adapter, "ffmpeg");
+  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "adapters/mac/ApeHeader.h"
 
 #include <fstream>
+#include <utility>
+
+#include "adapters/support/LittleEndian.h"
 
 namespace tavrix::adapters {
 
@@ -11,14 +14,16 @@ constexpr std::size_t kDescriptorMinimum = 52;
 constexpr std::size_t kHeaderSize = 24;
 
 std::uint32_t Le(const std::string& b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint32_t{static_cast<unsigned char>(b[at + i])} << (8 * i);
-  return v;
+  return static_cast<std::uint32_t>(LittleEndian(b.data() + at, size));
 }
 
 }  // namespace
 
-std::optional<std::uint64_t> ApeTotalFrames(const std::string& path) {
+namespace {
+
+// The header of a descriptor-form file: its bytes and where the header starts; nothing when the
+// file is no such file or is cut short.
+std::optional<std::pair<std::string, std::size_t>> ApeHeaderOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string b(512, '\0');
   in.read(b.data(), static_cast<std::streamsize>(b.size()));
@@ -28,13 +33,28 @@ std::optional<std::uint64_t> ApeTotalFrames(const std::string& path) {
   // The descriptor: id, version, padding, its own size, the header's size, …
   const std::uint32_t descriptorBytes = Le(b, 8, 4);
   if (descriptorBytes < kDescriptorMinimum || descriptorBytes + kHeaderSize > b.size()) return std::nullopt;
+  return std::pair{std::move(b), std::size_t{descriptorBytes}};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ApeTotalFrames(const std::string& path) {
+  const auto header = ApeHeaderOf(path);
+  if (!header) return std::nullopt;
+  const auto& [b, h] = *header;
   // The header: compression level, flags, blocks per frame, blocks of the final frame, frames.
-  const std::size_t h = descriptorBytes;
   const std::uint64_t blocksPerFrame = Le(b, h + 4, 4);
   const std::uint64_t finalFrameBlocks = Le(b, h + 8, 4);
   const std::uint64_t totalFrames = Le(b, h + 12, 4);
   if (totalFrames == 0) return 0;
   return (totalFrames - 1) * blocksPerFrame + finalFrameBlocks;
+}
+
+std::optional<int> ApeBitsPerSample(const std::string& path) {
+  const auto header = ApeHeaderOf(path);
+  if (!header) return std::nullopt;
+  // … then bits per sample, channels, sample rate.
+  return static_cast<int>(Le(header->first, header->second + 16, 2));
 }
 
 }  // namespace tavrix::adapters

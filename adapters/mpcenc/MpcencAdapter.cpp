@@ -1,43 +1,54 @@
-// mpcenc and mppenc: Debian's mpcenc (SV8). A real mppenc on PATH keeps the SV7 lines. mpcenc
-// refuses WAVE_FORMAT_EXTENSIBLE (what flac writes for 24 bits), so such an input is handed to
-// it as a plain PCM copy; every other argument reaches it as built.
+// mpcenc and mppenc: Debian's mpcenc (SV8); a real mppenc on PATH keeps the SV7 lines (the
+// program hands it over first). mpcenc takes only a plain PCM WAV whose `fmt ` comes first, so
+// any other WAV (extensible, float, a chunk before `fmt `, as wvunpack writes) is handed to it as
+// a plain PCM copy; every other argument reaches it as built.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "adapters/mpcenc/Mpcenc.h"
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/FfmpegEncode.h"
 #include "adapters/support/WavLayout.h"
 #include "platform/Paths.h"
 
-using namespace tavrix::adapters;
+namespace tavrix::adapters {
 
 namespace {
 
 constexpr const char* kEncoder = "mpcenc";
-constexpr const char* kPackage = "musepack-tools";
+constexpr int kMostChannels = 2;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string name = AdapterName(argv[0]);
-  std::vector<std::string> args(argv, argv + argc);
-  if (name != kEncoder) {
-    if (std::optional<int> status = HandToRealTool(name, args)) return *status;
+int ServeMpcenc(const std::vector<std::string>& built, std::string_view name) {
+  std::vector<std::string> args = built;
+  // The lines end in the source and the target.
+  if (args.size() >= 3) {
+    if (auto refused = RefuseSameFile(name, args[args.size() - 2], args.back(), kEncodeFailedStatus))
+      return *refused;
   }
   const std::optional<std::string> encoder = FindRealTool(kEncoder);
-  if (!encoder) return MissingTool(name, kEncoder, kPackage);
+  if (!encoder) return MissingTool(name, kEncoder);
 
-  // The lines end in the source and the target.
   std::optional<ScratchFile> plain;
   if (args.size() >= 3) {
     std::string& source = args[args.size() - 2];
     const std::optional<WavLayout> layout = ReadWavLayout(source);
-    if (layout && layout->Extensible()) {
-      plain.emplace(tavrix::FolderPart(args.back()), "wav");
+    // mpcenc takes more without a word and writes two channels of silence.
+    if (layout && layout->channels > kMostChannels)
+      return Fail(name,
+                  "Musepack holds one or two channels; " + source + " has " +
+                      std::to_string(layout->channels) + ", nothing was written",
+                  kEncodeFailedStatus);
+    if (layout && !layout->Plain()) {
+      plain.emplace(FolderPart(args.back()), "wav");
       if (plain->Path().empty() || !WritePlainPcm(source, *layout, plain->Path()))
-        return Fail(name, "cannot write a plain PCM copy of " + source);
+        return Fail(name, "cannot write a plain PCM copy of " + source, kEncodeFailedStatus);
       source = plain->Path();
     }
   }
   return PassThrough(*encoder, args);
 }
+
+}  // namespace tavrix::adapters

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/FfmpegRun.h"
 #include "adapters/support/WavLayout.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -14,8 +16,6 @@
 namespace tavrix::adapters {
 
 namespace {
-
-constexpr const char* kFfmpegPackage = "ffmpeg";
 
 struct PcmCodec {
   int bits;
@@ -44,6 +44,12 @@ constexpr std::array<SampleFormatBits, 6> kSampleFormatBits{{
 
 }  // namespace
 
+const char* PcmCodecOfBits(int bits) {
+  const auto pcm = std::find_if(kPcmCodecs.begin(), kPcmCodecs.end(),
+                                [bits](const PcmCodec& codec) { return codec.bits == bits; });
+  return pcm == kPcmCodecs.end() ? nullptr : pcm->codec;
+}
+
 std::string PcmCodecFor(const std::string& ffprobeOutput) {
   int rawBits = 0;
   int formatBits = 0;
@@ -69,34 +75,61 @@ std::string PcmCodecFor(const std::string& ffprobeOutput) {
   return "pcm_s16le";
 }
 
-int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst) {
-  const std::optional<CapturedRun> probe =
-      CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                   "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
-  if (!probe) return MissingTool(adapter, "ffprobe", kFfmpegPackage);
-  if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src);
+bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source,
+                    std::optional<double> muxedSeconds) {
+  if (wav.sampleRate == 0) {
+    Fail(adapter, "the decoded WAV has no sample rate");
+    return false;
+  }
+  const double seconds = static_cast<double>(wav.Frames()) / wav.sampleRate;
+  const std::optional<double> expected = muxedSeconds ? muxedSeconds : DecodedSeconds(source, false);
+  if (!expected || seconds + kLengthShortfall >= *expected) return true;
+  char text[128];
+  std::snprintf(text, sizeof text, "the decoded WAV holds %.3f of %.3f s; it was cut", seconds, *expected);
+  Fail(adapter, text);
+  return false;
+}
+
+int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const std::string& dst,
+                      std::optional<int> sourceBits) {
+  if (auto refused = RefuseSameFile(adapter, src, dst, kDecodeFailedStatus)) return *refused;
+  const char* codec = sourceBits ? PcmCodecOfBits(*sourceBits) : nullptr;
+  std::string probed;
+  if (codec == nullptr) {
+    // The header gave no sample size: ffprobe reads it.
+    const std::optional<CapturedRun> probe =
+        CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
+    if (!probe) return MissingTool(adapter, "ffprobe");
+    if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
+    probed = PcmCodecFor(probe->output);
+    codec = probed.c_str();
+  }
 
   StagedOutput out(dst);
+  if (out.TempPath().empty()) return Fail(adapter, "cannot create a file beside " + dst, kDecodeFailedStatus);
   // Paths through the file: protocol, so that no name is read as another protocol.
+  std::optional<double> muxed;
   const std::optional<int> status =
-      RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
-               PcmCodecFor(probe->output), "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav",
-               "file:" + out.TempPath()});
-  if (!status) return MissingTool(adapter, "ffmpeg", kFfmpegPackage);
-  if (*status != 0) return *status;
+      RunFfmpeg({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
+                 codec, "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav", "file:" + out.TempPath()},
+                {}, &muxed);
+  if (!status) return MissingTool(adapter, "ffmpeg");
+  if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + src, ToolFailed(*status));
 
   const std::optional<WavLayout> layout = ReadWavLayout(out.TempPath());
-  if (!layout) return Fail(adapter, "ffmpeg wrote no PCM WAV");
+  if (!layout) return Fail(adapter, "ffmpeg wrote no PCM WAV", kDecodeFailedStatus);
+  if (!WavHoldsSource(adapter, *layout, src, muxed)) return kDecodeFailedStatus;
   if (layout->Extensible()) {
     // ffmpeg marks every sample size above 16 bits extensible; the decoders it stands in for
     // write plain PCM, which every encoder after them reads.
     ScratchFile plain(FolderPart(dst), "wav");
     if (plain.Path().empty() || !WritePlainPcm(out.TempPath(), *layout, plain.Path()) ||
         !ReplaceFile(plain.Path(), out.TempPath()))
-      return Fail(adapter, "cannot rewrite the decoded WAV");
+      return Fail(adapter, "cannot rewrite the decoded WAV", kDecodeFailedStatus);
     plain.Release();
   }
-  if (!out.Commit()) return Fail(adapter, "ffmpeg wrote no output");
+  if (!out.Commit()) return Fail(adapter, "ffmpeg wrote no output", kDecodeFailedStatus);
   return 0;
 }
 

@@ -1,17 +1,20 @@
 #include "adapters/support/WavLayout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "adapters/support/LittleEndian.h"
 
 namespace tavrix::adapters {
 
 namespace {
 
 std::uint32_t Le(const unsigned char* b, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint32_t{b[i]} << (8 * i);
-  return v;
+  return static_cast<std::uint32_t>(LittleEndian(b, size));
 }
 
 void PutLe(std::string& out, std::uint32_t v, int size) {
@@ -54,14 +57,20 @@ std::optional<WavLayout> ReadWavLayout(const std::string& path) {
       layout.sampleRate = Le(&fmt[4], 4);
       layout.blockAlign = static_cast<std::uint16_t>(Le(&fmt[12], 2));
       layout.bitsPerSample = static_cast<std::uint16_t>(Le(&fmt[14], 2));
+      std::uint32_t kind = layout.formatTag;
       if (layout.formatTag == kWaveFormatExtensible) {
-        if (size < 40 || Le(&fmt[24], 2) != kWaveFormatPcm) return std::nullopt;
+        if (size < 40) return std::nullopt;
+        kind = Le(&fmt[24], 2);
         for (std::size_t i = 0; i < kGuidTail.size(); ++i)
           if (fmt[26 + i] != kGuidTail[i]) return std::nullopt;
-      } else if (layout.formatTag != kWaveFormatPcm) {
-        return std::nullopt;
       }
-      if (layout.channels == 0 || layout.blockAlign == 0 || layout.bitsPerSample == 0) return std::nullopt;
+      if (kind != kWaveFormatPcm && kind != kWaveFormatFloat) return std::nullopt;
+      layout.floating = kind == kWaveFormatFloat;
+      if (layout.floating && layout.bitsPerSample != 32 && layout.bitsPerSample != 64) return std::nullopt;
+      if (layout.channels == 0 || layout.blockAlign == 0 || layout.bitsPerSample == 0 ||
+          layout.blockAlign != layout.channels * ((layout.bitsPerSample + 7) / 8))
+        return std::nullopt;
+      layout.formatFirst = at == 12;
       haveFormat = true;
     } else if (id == "data") {
       if (!haveFormat) return std::nullopt;
@@ -76,37 +85,76 @@ std::optional<WavLayout> ReadWavLayout(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// Float samples to 24-bit little-endian integers, clipped at full scale.
+std::string FloatTo24(const char* data, std::size_t size, int floatBytes) {
+  std::string out;
+  out.reserve(size / static_cast<std::size_t>(floatBytes) * 3);
+  for (std::size_t at = 0; at + static_cast<std::size_t>(floatBytes) <= size;
+       at += static_cast<std::size_t>(floatBytes)) {
+    double value = 0;
+    if (floatBytes == 4) {
+      float f;
+      std::memcpy(&f, data + at, 4);
+      value = f;
+    } else {
+      std::memcpy(&value, data + at, 8);
+    }
+    if (!(value == value)) value = 0;  // NaN
+    const double scaled = std::round(std::clamp(value, -1.0, 1.0) * 8388608.0);
+    const auto sample = static_cast<std::int32_t>(std::clamp(scaled, -8388608.0, 8388607.0));
+    PutLe(out, static_cast<std::uint32_t>(sample), 3);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool WritePlainPcm(const std::string& src, const WavLayout& layout, const std::string& dst) {
+  const std::uint64_t frames = layout.Frames();
+  const std::uint16_t bits = layout.PlainBits();
+  const std::uint16_t outAlign = static_cast<std::uint16_t>(layout.channels * ((bits + 7) / 8));
   // Only whole frames, and no more than a 32-bit RIFF size can state (with the pad byte an odd
   // size needs).
-  std::uint64_t bytes = layout.dataSize - layout.dataSize % layout.blockAlign;
+  std::uint64_t outFrames = frames;
   constexpr std::uint64_t kMaxData = 0xFFFFFFFFull - 37;
-  if (bytes > kMaxData) bytes = kMaxData - kMaxData % layout.blockAlign;
-  const bool pad = (bytes & 1) != 0;
+  if (outFrames * outAlign > kMaxData) outFrames = kMaxData / outAlign;
+  std::uint64_t bytes = outFrames * layout.blockAlign;  // what is read
+  const std::uint64_t outBytes = outFrames * outAlign;
+  const bool pad = (outBytes & 1) != 0;
 
   std::string header = "RIFF";
-  PutLe(header, static_cast<std::uint32_t>(36 + bytes + (pad ? 1 : 0)), 4);
+  PutLe(header, static_cast<std::uint32_t>(36 + outBytes + (pad ? 1 : 0)), 4);
   header += "WAVEfmt ";
   PutLe(header, 16, 4);
   PutLe(header, kWaveFormatPcm, 2);
   PutLe(header, layout.channels, 2);
   PutLe(header, layout.sampleRate, 4);
-  PutLe(header, layout.sampleRate * layout.blockAlign, 4);
-  PutLe(header, layout.blockAlign, 2);
-  PutLe(header, layout.bitsPerSample, 2);
+  PutLe(header, layout.sampleRate * outAlign, 4);
+  PutLe(header, outAlign, 2);
+  PutLe(header, bits, 2);
   header += "data";
-  PutLe(header, static_cast<std::uint32_t>(bytes), 4);
+  PutLe(header, static_cast<std::uint32_t>(outBytes), 4);
 
   std::ifstream in(src, std::ios::binary);
   std::ofstream out(dst, std::ios::binary | std::ios::trunc);
   if (!in || !out) return false;
   in.seekg(static_cast<std::streamoff>(layout.dataOffset));
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
-  std::vector<char> buffer(1 << 16);
+  // Whole frames per read, so a float sample never straddles two; about 64 KiB whatever the frame.
+  constexpr std::size_t kReadBytes = 1 << 16;
+  const std::size_t framesPerRead = std::max<std::size_t>(1, kReadBytes / layout.blockAlign);
+  std::vector<char> buffer(framesPerRead * layout.blockAlign);
   while (bytes > 0 && in && out) {
     const std::uint64_t n = std::min<std::uint64_t>(bytes, buffer.size());
     if (!in.read(buffer.data(), static_cast<std::streamsize>(n))) return false;
-    out.write(buffer.data(), static_cast<std::streamsize>(n));
+    if (layout.floating) {
+      const std::string converted = FloatTo24(buffer.data(), n, layout.bitsPerSample / 8);
+      out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+    } else {
+      out.write(buffer.data(), static_cast<std::streamsize>(n));
+    }
     bytes -= n;
   }
   if (pad) out.put('\0');

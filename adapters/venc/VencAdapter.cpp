@@ -1,24 +1,34 @@
-// venc: a real venc on PATH, otherwise Debian's oggenc.
+// venc: Debian's oggenc writing the target through a staged name.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "adapters/support/AdapterSupport.h"
+#include "adapters/support/FfmpegEncode.h"
+#include "adapters/support/FfmpegRun.h"
+#include "adapters/support/OggLength.h"
+#include "adapters/venc/Venc.h"
 #include "adapters/venc/VencArguments.h"
 
-using namespace tavrix::adapters;
+namespace tavrix::adapters {
 
-int main(int argc, char** argv) {
-  const std::string name = AdapterName(argv[0]);
-  const std::vector<std::string> args(argv, argv + argc);
-  if (std::optional<int> status = HandToRealTool(name, args)) return *status;
-
+int ServeVenc(const std::vector<std::string>& args, std::string_view name) {
   const std::optional<VencJob> job = ParseVencArguments(args);
-  if (!job) return Fail(name, "expected: -qN SOURCE TARGET", 2);
+  if (!job) return Usage(name, "expected: -qN SOURCE TARGET");
+  if (auto refused = RefuseSameFile(name, job->source, job->target, kEncodeFailedStatus)) return *refused;
   StagedOutput out(job->target);
+  if (out.TempPath().empty())
+    return Fail(name, "cannot create a file beside " + job->target, kEncodeFailedStatus);
   const std::optional<int> status = RunTool(OggencArguments(*job, out.TempPath()));
-  if (!status) return MissingTool(name, "oggenc", "vorbis-tools");
-  if (*status != 0) return *status;
-  if (!out.Commit()) return Fail(name, "oggenc wrote no output");
+  if (!status) return MissingTool(name, "oggenc");
+  if (*status != 0) return ToolFailed(*status);
+  // The Ogg file's own last page says how much it holds; a decode only when it says nothing.
+  const std::optional<double> held = OggVorbisSeconds(out.TempPath());
+  if (!(held ? MuxedHoldsSource(name, *held, job->source)
+             : OutputHoldsSource(name, out.TempPath(), job->source)))
+    return kEncodeFailedStatus;
+  if (!out.Commit()) return Fail(name, "oggenc wrote no output", kEncodeFailedStatus);
   return 0;
 }
+
+}  // namespace tavrix::adapters

@@ -8,9 +8,11 @@
 
 #include "adapters/support/AdapterSupport.h"
 #include "adapters/support/FfmpegEncode.h"
-#include "adapters/support/ServeWithRealTool.h"
+#include "adapters/wma/WmaAdapters.h"
 #include "adapters/wma/WmaRequest.h"
 #include "platform/Paths.h"
+
+namespace tavrix::adapters {
 
 namespace {
 
@@ -18,17 +20,16 @@ constexpr const char* kServedScript = "WMCmd.vbs";
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  using namespace tavrix::adapters;
-  if (std::optional<int> status = ServeWithRealTool(argc, argv, "cscript")) return *status;
-  const std::string name = AdapterName(argc > 0 ? argv[0] : "cscript");
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+int ServeCscript(const std::vector<std::string>& all, std::string_view name) {
+  std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
   // Host options ("//nologo") come before the script.
   std::size_t script = 0;
   while (script < args.size() && args[script].starts_with("//")) ++script;
-  if (script >= args.size() || !tavrix::EqualsNoCase(tavrix::FileNamePart(args[script]), kServedScript))
+  if (script >= args.size() || !EqualsNoCase(FileNamePart(args[script]), kServedScript))
     return Fail(name, std::string("only the script ") + kServedScript + " is served here",
                 kEncodeFailedStatus);
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(script) + 1);
   return ParseAndEncodeWma(name, args);
 }
+
+}  // namespace tavrix::adapters

@@ -162,7 +162,7 @@ int EncodeWma(std::string_view adapter, const WmaRequest& request) {
 int ParseAndEncodeWma(std::string_view adapter, const std::vector<std::string>& args) {
   std::string error;
   const std::optional<WmaRequest> request = ParseWmaArguments(args, error);
-  if (!request) return Fail(adapter, error, kEncodeFailedStatus);
+  if (!request) return Usage(adapter, error);
   return EncodeWma(adapter, *request);
 }
 

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "adapters/support/AdapterSupport.h"
-#include "adapters/support/ServeWithRealTool.h"
+#include "adapters/wma/WmaAdapters.h"
 #include "adapters/wma/WmaRequest.h"
 
-int main(int argc, char** argv) {
-  using namespace tavrix::adapters;
-  if (std::optional<int> status = ServeWithRealTool(argc, argv, "WM8EUTIL")) return *status;
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return ParseAndEncodeWma(AdapterName(argc > 0 ? argv[0] : "wm8eutil"), args);
+namespace tavrix::adapters {
+
+int ServeWm8eutil(const std::vector<std::string>& args, std::string_view adapter) {
+  return ParseAndEncodeWma(adapter,
+                           std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
 }
+
+}  // namespace tavrix::adapters

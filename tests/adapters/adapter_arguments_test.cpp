@@ -2,6 +2,7 @@
 // of its tools' answers, and the plain PCM copy of an extensible WAV.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,53 @@ TEST(WavLayout, ExtensibleBecomesAPlainCopyWithTheSameSamples) {
       EXPECT_EQ(test::ReadFile(src), original);
     }
   }
+}
+
+// The layouts some Debian encoder refuses, each made into the plain form: a chunk before
+// `fmt ` (as wvunpack restores it) and float samples, which become 24-bit integers.
+TEST(WavLayout, EveryOtherLayoutBecomesThePlainForm) {
+  test::TempDir dir;
+  const std::string src = dir / "src.wav", dst = dir / "dst.wav";
+
+  // A JUNK chunk first, then a plain 16-bit format.
+  std::string samples;
+  for (int i = 0; i < 20; ++i) test::PutLe(samples, static_cast<std::uint32_t>(i * 1000), 2);
+  const std::string plain = test::PcmWav({44100, 2, 16, false}, samples);
+  std::string junkFirst = "RIFF";
+  test::PutLe(junkFirst, static_cast<std::uint32_t>(plain.size() - 8 + 12), 4);
+  junkFirst += "WAVEJUNK";
+  test::PutLe(junkFirst, 4, 4);
+  junkFirst += std::string(4, '\0') + plain.substr(12);
+  test::WriteFile(src, junkFirst);
+  std::optional<WavLayout> layout = ReadWavLayout(src);
+  ASSERT_TRUE(layout);
+  EXPECT_FALSE(layout->Plain());
+  ASSERT_TRUE(WritePlainPcm(src, *layout, dst));
+  EXPECT_EQ(test::ReadFile(dst), plain);
+  layout = ReadWavLayout(dst);
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->Plain());
+
+  // 32-bit float: full scale, half, a value past full scale (clipped), silence.
+  std::string floats;
+  for (float v : {1.0f, -1.0f, 0.5f, -0.5f, 2.0f, 0.0f}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    test::PutLe(floats, bits, 4);
+  }
+  std::string floatWav = test::PcmWav({96000, 2, 32, false}, floats);
+  floatWav[20] = 3;  // IEEE float
+  test::WriteFile(src, floatWav);
+  layout = ReadWavLayout(src);
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->floating);
+  EXPECT_FALSE(layout->Plain());
+  EXPECT_EQ(layout->Frames(), 3u);
+  ASSERT_TRUE(WritePlainPcm(src, *layout, dst));
+  std::string expected;
+  for (std::uint32_t v : {0x7FFFFFu, 0x800000u, 0x400000u, 0xC00000u, 0x7FFFFFu, 0u})
+    test::PutLe(expected, v, 3);
+  EXPECT_EQ(test::ReadFile(dst), test::PcmWav({96000, 2, 24, false}, expected));
 }
 
 TEST(WavLayout, OddSampleBytesGetThePadByte) {

@@ -4,6 +4,7 @@
 // Every tool here is the fake tool; the real ones run in tests/e2e.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "tests/adapters/AdapterRun.h"
 #include "tests/adapters/WavBytes.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix::test {
@@ -304,6 +306,172 @@ TEST_F(CodecAdapterTest, EndedAdapterTakesItsToolAlong) {
       EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
     }
   }
+}
+
+// The one adapter program serves the names of its table only; under another name it refuses as
+// a usage error and starts nothing.
+TEST_F(CodecAdapterTest, AnUnknownNameIsAUsageError) {
+  const std::string program = Tools() + "/notatool";
+  ASSERT_EQ(symlink((std::string(TAVRIX_ADAPTERS_DIR) + "/tavrix-adapter").c_str(), program.c_str()), 0);
+  InstallFakeTool(Tools(), "ffmpeg");
+  ChildSpec spec;
+  spec.argv = {program, "a.wav", "b.wav"};
+  spec.folder = Work();
+  spec.path = Tools();
+  spec.stderrFile = Work() + "/err";
+  EXPECT_EQ(WaitChild(StartChild(spec)).status, 2);
+  EXPECT_NE(ReadFile(Work() + "/err").find("notatool: started under a name it does not serve"),
+            std::string::npos);
+  EXPECT_TRUE(ReadFakeRuns(Tools()).empty());
+}
+
+// wavpack --version is asked once per binary, not per job: the answer is kept for the binary's
+// identity, and a binary put in its place is asked again.
+TEST_F(CodecAdapterTest, WavpackVersionIsAskedOncePerBinary) {
+  TempDir runtime;
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  const auto run = [&](const std::string& out) {
+    ChildSpec spec;
+    spec.argv = {std::string(TAVRIX_ADAPTERS_DIR) + "/wavpack", "-y", "-m", src, out};
+    spec.folder = Work();
+    spec.path = Tools();
+    spec.env = {{"XDG_RUNTIME_DIR", runtime.path()}};
+    spec.stderrFile = Work() + "/err";
+    return WaitChild(StartChild(spec)).status;
+  };
+  const std::string script = "stdout wavpack 5.6.0";
+  InstallFakeTool(Tools(), "wavpack", script);
+  EXPECT_EQ(run(Out("1.wv")), 0);
+  EXPECT_EQ(run(Out("2.wv")), 0);
+  std::vector<FakeRun> runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].args, Args{"--version"});
+  EXPECT_EQ(runs[1].args, (Args{"-y", "-m", src, "-o", Out("1.wv")}));
+  EXPECT_EQ(runs[2].args, (Args{"-y", "-m", src, "-o", Out("2.wv")}));
+
+  // Another binary under the same name: asked again, and its older version keeps the old form.
+  std::filesystem::remove(Tools() + "/wavpack");
+  InstallFakeTool(Tools(), "wavpack", "stdout wavpack 4.80.0");
+  EXPECT_EQ(run(Out("3.wv")), 0);
+  runs = ReadFakeRuns(Tools());
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[3].args, Args{"--version"});
+  EXPECT_EQ(runs[4].args, (Args{"-y", "-m", src, Out("3.wv")}));
+}
+
+// An output that names the input (the same path, or the same file through a hard link) is
+// refused before any tool runs: the input keeps its bytes and nothing is left beside it.
+TEST_F(CodecAdapterTest, AnOutputThatIsItsInputIsRefused) {
+  using Build = Args (*)(const std::string& src, const std::string& dst);
+  const std::vector<std::pair<const char*, Build>> rows = {
+      {"venc",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-q4", s, d};
+       }},
+      {"ttaenc",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-e", s, "-o", d};
+       }},
+      {"ttaenc",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-d", s, "-o", d};
+       }},
+      {"mac",
+       [](const std::string& s, const std::string& d) {
+         return Args{s, d, "-c2000"};
+       }},
+      {"mac",
+       [](const std::string& s, const std::string& d) {
+         return Args{s, d, "-d"};
+       }},
+      {"mpcenc",
+       [](const std::string& s, const std::string& d) {
+         return Args{"--overwrite", "--quality", "5.00", s, d};
+       }},
+      {"faac", [](const std::string& s,
+                  const std::string& d) { return Args{"-q", "100", "--obj-type", "LC", s, "-o", d}; }},
+      {"neroAacEnc", [](const std::string& s,
+                        const std::string& d) { return Args{"-q", "0.500", "-lc", "-if", s, "-of", d}; }},
+      {"enc_aacplus",
+       [](const std::string& s, const std::string& d) {
+         return Args{s, d, "--cbr", "64000", "--lc"};
+       }},
+      {"naacenc",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-cbr128", "-lc", s, d};
+       }},
+      {"WM8EUTIL",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-input", s, "-output", d, "-a_setting", "128_44_2"};
+       }},
+      {"cscript",
+       [](const std::string& s, const std::string& d) {
+         return Args{"WMCmd.vbs", "-input",   s,         "-output",    d,         "-a_mode",
+                     "0",         "-a_codec", "WMA9STD", "-a_setting", "128_44_2"};
+       }},
+      {"besweet",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-core(", "-2ch", "-input", s, "-output", d, ")"};
+       }},
+      {"neroaacdec",
+       [](const std::string& s, const std::string& d) {
+         return Args{"-if", s, "-of", d};
+       }},
+  };
+  const std::string src = In("a.wav");
+  const std::string original = WavBytes(16, 100, false);
+  WriteFile(src, original);
+  const std::string link = Out("a.wav");
+  ASSERT_EQ(::link(src.c_str(), link.c_str()), 0);
+  for (const auto& [adapter, build] : rows) {
+    for (const std::string& output : {src, dir_ / "in dir/./a.wav", link}) {
+      SCOPED_TRACE(std::string(adapter) + " " + output);
+      const AdapterResult result = RunAdapter(adapter, build(src, output), Work(), Tools());
+      EXPECT_GE(result.status, 2) << result.err;
+      EXPECT_NE(result.status, 127) << result.err;
+      EXPECT_NE(result.err.find("is the input"), std::string::npos) << result.err;
+      EXPECT_EQ(ReadFile(src), original);
+      EXPECT_TRUE(Leftovers(dir_ / "in dir").empty());
+      EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+    }
+  }
+}
+
+// Killed with the program that started it (SIGKILL, which cannot be passed on), the adapter
+// still ends: it is told by the system, passes the end on to its tool, and removes its staged
+// file.
+TEST_F(CodecAdapterTest, AdapterEndsWithTheProgramThatStartedIt) {
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  WriteFile(Out("a.ogg"), "the old result");
+  InstallFakeTool(Tools(), "oggenc",
+                  "trap 15 $CWD/asked\nwrite $5 100\npidfile $CWD/tool.pid\nwaitfile $CWD/never");
+  ChildSpec spec;
+  // The shell starts the adapter and waits: its only job is to be the parent that dies.
+  spec.argv = {"/bin/sh",
+               "-c",
+               "\"$0\" \"$@\" & echo $! > adapter.pid; wait",
+               std::string(TAVRIX_ADAPTERS_DIR) + "/venc",
+               "-q4",
+               src,
+               Out("a.ogg")};
+  spec.folder = Work();
+  spec.path = Tools();
+  const pid_t shell = StartChild(spec);
+  ASSERT_GT(shell, 0);
+  for (int i = 0; i < 500 && !Exists(Work() + "/tool.pid"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(Exists(Work() + "/tool.pid"));
+  const pid_t adapter = std::stoi(ReadFile(Work() + "/adapter.pid"));
+  const pid_t tool = std::stoi(ReadFile(Work() + "/tool.pid"));
+  kill(shell, SIGKILL);
+  WaitChild(shell);
+  EXPECT_TRUE(EndsSoon(adapter));
+  EXPECT_TRUE(EndsSoon(tool));
+  EXPECT_TRUE(Exists(Work() + "/asked"));
+  EXPECT_EQ(ReadFile(Out("a.ogg")), "the old result");
+  EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST(DecoderAdapterArgumentsTest, ListsOutsideTheBuildersAreRefused) {
     run.folder = dir.path();
     run.path = dir.path();  // nothing to start: a refused list never gets as far
     const test::ProgramResult r = test::RunProgram(run);
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 2) << r.err;  // the usage error of every adapter
     EXPECT_TRUE(test::ListFolder(dir.path()).empty());
   }
 }

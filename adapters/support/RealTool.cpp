@@ -1,0 +1,83 @@
+#include "adapters/support/RealTool.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "adapters/support/AdapterSupport.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/ProgramSearch.h"
+
+namespace tavrix::adapters {
+
+namespace {
+
+// The PATH folders a real tool may stand in, each once as the program search lists them, without
+// the adapter's own folder and the adapters folder (where the adapters themselves stand). An empty
+// entry names no folder here: the current folder is no place to look for an authority.
+std::vector<std::string> RealToolFolders() {
+  const std::string own = OwnFolder();
+  const std::string adaptersFolder = own.empty() ? own : PathAppend(own, kAdaptersFolder);
+  std::vector<std::string> folders = ProgramFolders("", "", std::getenv("PATH"));
+  std::erase_if(folders, [&](const std::string& folder) {
+    return !own.empty() && (SameFile(folder, own) || SameFile(folder, adaptersFolder));
+  });
+  return folders;
+}
+
+std::string WithoutExe(std::string name) {
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() > kExe.size() &&
+      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
+    name.resize(name.size() - kExe.size());
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> FindRealTool(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  struct stat self {};
+  const bool haveSelf = stat("/proc/self/exe", &self) == 0;
+  const std::string names[] = {std::string(name), std::string(name) + ".exe"};
+  for (const std::string& folder : RealToolFolders()) {
+    for (const std::string& candidate : names) {
+      const std::string full = PathAppend(folder, candidate);
+      if (!IsExecutableFile(full)) continue;
+      struct stat st {};
+      // The adapter itself, reached through a link or a copy's hard link elsewhere on PATH.
+      if (haveSelf && stat(full.c_str(), &st) == 0 && st.st_dev == self.st_dev && st.st_ino == self.st_ino)
+        continue;
+      return full;
+    }
+  }
+  return std::nullopt;
+}
+
+int PassThrough(const std::string& program, std::vector<std::string> args) {
+  if (args.empty()) args.emplace_back();
+  args[0] = program;
+  RunOptions options;
+  // The adapter's own standard input, where it has one (a closed one stays /dev/null).
+  if (fcntl(0, F_GETFD) != -1) options.stdinFd = 0;
+  return RunProgram(program, args, options).value_or(kMissingToolStatus);
+}
+
+std::optional<int> ServeWithRealTool(const std::vector<std::string>& args, std::string_view canonicalName) {
+  const char* argv0 = args.empty() ? "" : args[0].c_str();
+  const std::string names[] = {WithoutExe(FileNamePart(argv0)), std::string(canonicalName),
+                               AdapterName(argv0)};
+  std::vector<std::string> tried;
+  for (const std::string& name : names) {
+    if (name.empty() || std::find(tried.begin(), tried.end(), name) != tried.end()) continue;
+    tried.push_back(name);
+    if (std::optional<std::string> real = FindRealTool(name)) return PassThrough(*real, args);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavrix::adapters
