@@ -7,12 +7,21 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/UniqueFile.h"
+#include "platform/PrivateNames.h"
 
 namespace tavrix::adapters {
+namespace {
+
+// A private file in `folder` ending in ".ext" (nothing when `ext` is empty); empty when the folder
+// refuses.
+std::string CreateStagingFile(const std::string& folder, const std::string& ext) {
+  return CreatePrivateFile(folder, ext.empty() ? std::string() : "." + ext).value_or(std::string());
+}
+
+}  // namespace
 
 ScratchFile::ScratchFile(const std::string& folder, const std::string& ext)
-    : path_(CreateUniqueFile(AddSeparator(folder), kHiddenPrefix, ext)) {
+    : path_(CreateStagingFile(folder, ext)) {
   RegisterTemp(path_);
 }
 
@@ -28,7 +37,7 @@ void ScratchFile::Release() {
 
 StagedOutput::StagedOutput(std::string finalPath) : final_(std::move(finalPath)) {
   // Ending in the final name's extension so a tool that picks its format by the extension still does.
-  temp_ = CreateUniqueFile(FolderPart(final_), kHiddenPrefix, ExtensionOf(FileNamePart(final_)));
+  temp_ = CreateStagingFile(FolderPart(final_), ExtensionOf(FileNamePart(final_)));
   RegisterTemp(temp_);
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 // The adapters' own files: scratch copies and results written under a hidden name beside their
-// final path, removed when the adapter gives up on them (also when it is ended by a signal).
+// final path, named as the program's own private files are, removed when the adapter gives up on them (also
+// when it is ended by a signal).
 #include <string>
 
 namespace tavrix::adapters {
-
-// The prefix of every file an adapter makes for itself.
-inline constexpr const char* kHiddenPrefix = ".tavrix-";
 
 // A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
 // dot; may be empty); removed when the object goes. Empty path when it could not be created.

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/UniqueFile.h"
+#include "platform/PrivateNames.h"
 
 namespace tavrix::adapters {
 
@@ -69,7 +69,7 @@ void KeepAnswer(const std::string& binary, const std::string& question, const st
   const std::optional<std::string> folder = CacheFolder();
   const std::optional<std::string> identity = Identity(binary);
   if (!folder || !identity || answer.find('\n') != std::string::npos) return;
-  const std::string temp = CreateUniqueFile(*folder, ".new-", "");
+  const std::string temp = CreatePrivateFile(*folder, "").value_or(std::string());
   if (temp.empty()) return;
   const std::string text = question + "\n" + *identity + "\n" + answer + "\n";
   const int fd = open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
