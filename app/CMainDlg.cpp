@@ -231,7 +231,8 @@ void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolde
     mayStart = claimed.mayStartEarly;
   }
   AddQueuedLine(model(), FileNamePart(path), path);
-  progress_.Queued(FileSize(path).value_or(0));
+  // The scan has the size already; only a file dropped by itself is looked up.
+  progress_.Queued(scanned ? scanned->size : FileSize(path).value_or(0));
   jobQueue_.Append(std::move(job));
   ShowJobCount();
   // In a drop, jobs start in order while each may: the first that may not holds the rest back.

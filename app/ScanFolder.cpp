@@ -121,7 +121,7 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallb
     if (S_ISREG(st.st_mode)) {
       // A path the system cannot open by name still goes on: its job gets its line.
       if (Accepted(name)) {
-        const ScannedFile scanned{{st.st_dev, st.st_ino}, maybeLink};
+        const ScannedFile scanned{{st.st_dev, st.st_ino}, maybeLink, static_cast<std::uint64_t>(st.st_size)};
         buildJob(path, &scanned);
       }
     } else if (S_ISDIR(st.st_mode) && recurse && !skipped.contains({st.st_dev, st.st_ino})) {

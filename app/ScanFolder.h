@@ -1,6 +1,7 @@
 #pragma once
 // The folder scan of a drop: every file of an accepted type inside a dropped folder becomes a job.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,10 @@ void ScanFolder(const std::string& folder, bool recurse,
 
 // What the scan learnt of a file from the folder it holds open: no look-up by path needed.
 struct ScannedFile {
-  FileId file;     // the device and inode of what the name leads to
-  bool maybeLink;  // the name may be a link (then the folder's resolved path and the name do not
-                   // name the file itself)
+  FileId file;             // the device and inode of what the name leads to
+  bool maybeLink;          // the name may be a link (then the folder's resolved path and the name do not
+                           // name the file itself)
+  std::uint64_t size = 0;  // its size when examined
 };
 
 // The same, handing on what it learnt of each file it could examine (nullptr for one it could not).
