@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Exists;
+using test::ProbedSeconds;
 using test::RunTavrixCli;
 using test::TempDir;
 using test::WriteFile;
@@ -511,22 +512,6 @@ TEST(CliDataSafetyTest, NoFaultCaseLosesOrAltersASourceOrAnEarlierFile) {
 }
 
 // --- The same faults with the real tools -------------------------------------------------------
-
-// What an independent reader makes of a file: its length in seconds, nothing when unreadable.
-std::optional<double> ProbedSeconds(const std::string& path) {
-  const std::string command =
-      "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "' 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  char buffer[128] = {};
-  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-  pclose(pipe);
-  if (!read) return std::nullopt;
-  char* end = nullptr;
-  const double seconds = std::strtod(buffer, &end);
-  if (end == buffer) return std::nullopt;
-  return seconds;
-}
 
 bool Shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;

@@ -28,6 +28,7 @@ namespace tavrix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ProbedSeconds;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -35,21 +36,6 @@ using test::WriteFile;
 constexpr int kSources = 9;
 constexpr double kSeconds = 20.0;  // long enough for a kill to land while lame writes
 const char* const kEarlier = "the earlier result, which must stay whole";
-
-std::optional<double> ProbedSeconds(const std::string& path) {
-  const std::string command =
-      "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "' 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  char buffer[128] = {};
-  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-  pclose(pipe);
-  if (!read) return std::nullopt;
-  char* end = nullptr;
-  const double seconds = std::strtod(buffer, &end);
-  if (end == buffer) return std::nullopt;
-  return seconds;
-}
 
 // The processes other than this one that name `folder` on their command line (tools still
 // running on the run's files).

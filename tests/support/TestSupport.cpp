@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,21 @@ bool NoPrivateNames(const std::string& folder) {
   for (const std::string& name : ListFolder(folder))
     if (name.starts_with(".tavrix-")) return false;
   return true;
+}
+
+std::optional<double> ProbedSeconds(const std::string& path) {
+  const std::string command =
+      "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  char buffer[128] = {};
+  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+  pclose(pipe);
+  if (!read) return std::nullopt;
+  char* end = nullptr;
+  const double seconds = std::strtod(buffer, &end);
+  if (end == buffer) return std::nullopt;
+  return seconds;
 }
 
 }  // namespace tavrix::test

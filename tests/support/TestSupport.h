@@ -3,6 +3,7 @@
 // Shared helpers of the tests: temporary folders, the fake tool, small files.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,5 +101,8 @@ pid_t WaitForPidFile(const std::string& pidFile);
       GTEST_SKIP() << "missing tool " << (program);                  \
     }                                                                \
   } while (0)
+
+// What ffprobe makes of a file: its length in seconds, nothing when unreadable.
+std::optional<double> ProbedSeconds(const std::string& path);
 
 }  // namespace tavrix::test
