@@ -20,6 +20,15 @@ std::string CreateStagingFile(const std::string& folder, const std::string& ext)
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 ScratchFile::ScratchFile(const std::string& folder, const std::string& ext)
     : path_(CreateStagingFile(folder, ext)) {
   RegisterTemp(path_);

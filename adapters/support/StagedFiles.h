@@ -3,8 +3,12 @@
 // final path, named as the program's own private files are, removed when the adapter gives up on them (also
 // when it is ended by a signal).
 #include <string>
+#include <string_view>
 
 namespace tavrix::adapters {
+
+// Writes every byte to `fd`, going on after a short write; false when the file refuses.
+bool WriteAll(int fd, std::string_view bytes);
 
 // A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
 // dot; may be empty); removed when the object goes. Empty path when it could not be created.

@@ -166,14 +166,8 @@ bool WritePictureSideFile(const std::string& path, const TagPictures& pictures) 
   StagedOutput staged(path);
   const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool closed = close(fd) == 0;
-  return closed && done == bytes.size() && staged.Commit();
+  const bool written = WriteAll(fd, bytes);
+  return close(fd) == 0 && written && staged.Commit();
 }
 
 std::string SniffedMime(std::string_view data) {

@@ -307,13 +307,8 @@ bool WriteOut(const std::string& path, const TagLib::ByteVector& bytes, mode_t m
   StagedOutput staged(path);
   const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool complete = done == bytes.size() && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  const bool complete =
+      WriteAll(fd, std::string_view(bytes.data(), bytes.size())) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   return close(fd) == 0 && complete && staged.Commit();
 }
 
