@@ -33,6 +33,26 @@ std::string Quoted(std::string_view value) {
   return out;
 }
 
+std::string FillTemplate(std::string_view tmpl, std::initializer_list<std::string_view> values) {
+  constexpr std::string_view kQuotedPlaceholder = "\"%s\"";
+  constexpr std::string_view kPlaceholder = "%s";
+  std::string out;
+  auto value = values.begin();
+  std::size_t pos = 0;
+  while (pos < tmpl.size()) {
+    if (value != values.end() && tmpl.substr(pos, kQuotedPlaceholder.size()) == kQuotedPlaceholder) {
+      out += Quoted(*value++);
+      pos += kQuotedPlaceholder.size();
+    } else if (value != values.end() && tmpl.substr(pos, kPlaceholder.size()) == kPlaceholder) {
+      out += *value++;
+      pos += kPlaceholder.size();
+    } else {
+      out += tmpl[pos++];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   std::vector<std::string> args;
   std::string current;

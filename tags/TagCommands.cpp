@@ -1,6 +1,5 @@
 #include "tags/TagCommands.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "platform/CommandLine.h"
@@ -9,27 +8,6 @@
 
 namespace tavrix {
 namespace {
-
-// Fills a printf-style template: a quoted placeholder takes Quoted(value), a bare one the value.
-std::string FillTemplate(std::string_view tmpl, std::initializer_list<std::string_view> values) {
-  constexpr std::string_view kQuotedPlaceholder = "\"%s\"";
-  constexpr std::string_view kPlaceholder = "%s";
-  std::string out;
-  auto value = values.begin();
-  std::size_t pos = 0;
-  while (pos < tmpl.size()) {
-    if (value != values.end() && tmpl.substr(pos, kQuotedPlaceholder.size()) == kQuotedPlaceholder) {
-      out += Quoted(*value++);
-      pos += kQuotedPlaceholder.size();
-    } else if (value != values.end() && tmpl.substr(pos, kPlaceholder.size()) == kPlaceholder) {
-      out += *value++;
-      pos += kPlaceholder.size();
-    } else {
-      out += tmpl[pos++];
-    }
-  }
-  return out;
-}
 
 struct StoreOption {
   TagSlot slot;
