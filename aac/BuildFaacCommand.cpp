@@ -15,7 +15,7 @@ constexpr std::array<const char*, 3> kFaacObjectTypes{"LC", "Main", "LTP"};
 
 std::string BuildFaacCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
                              const ToolSettings& settings) {
-  // The cut-off belongs to the program part, so it stands before the rate option.
+  // The cut-off stands before the rate option.
   const std::string cutOff =
       job.secondaryNumber != 0 ? "-c " + std::to_string(job.secondaryNumber) + " " : "";
   const std::string rate = job.bitrateMode != kModeVbr ? "-b " + std::to_string(job.aacBitrate) + " -q " +
