@@ -20,14 +20,12 @@
 #include "adapters/tag/TagPictures.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
+#include "adapters/tag/TaggerStatus.h"
 #include "platform/Files.h"
 
 namespace tavrix::adapters {
 namespace {
 
-constexpr int kUsage = 1;
-constexpr int kUnreadable = 2;
-constexpr int kSaveFailed = 3;
 constexpr std::string_view kForcedId3v1 = "ID3v1";
 
 bool WriteListing(const std::string& path, const std::string& text) {
@@ -54,7 +52,7 @@ bool AnyPresent(const TagValues& values) {
 int RunTag(const std::string& name, const std::vector<std::string>& args) {
   const std::optional<TaggerArguments> parsed = ParseTaggerArguments(args);
   if (!parsed || parsed->files.size() != 1 || (parsed->force && *parsed->force != kForcedId3v1)) {
-    return Fail(name, "unexpected argument list", kUsage);
+    return Fail(name, "unexpected argument list", kTaggerUsage);
   }
   const std::string& target = parsed->files.front();
   int status = 0;
@@ -68,7 +66,7 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
             ReadTagValues(*parsed->fromFile, sourceSide ? nullptr : &pictures)) {
       changes = *source;
     } else {
-      status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kUnreadable);
+      status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kTaggerUnreadable);
     }
     if (sourceSide) pictures = ReadPictureSideFile(*sourceSide);
     Arranged(pictures, name);
@@ -82,19 +80,19 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   const bool carryPictures = !targetSide && !pictures.empty();
   // The fields go in even when the pictures could not be kept.
   if (targetSide && parsed->fromFile && !WritePictureSideFile(*targetSide, pictures)) {
-    status = Fail(name, "cannot write " + *targetSide, kSaveFailed);
+    status = Fail(name, "cannot write " + *targetSide, kTaggerSaveFailed);
   }
   if (!IsRegularFile(target)) {
-    status = Fail(name, "no file " + target, kUnreadable);
+    status = Fail(name, "no file " + target, kTaggerUnreadable);
   } else if (AnyPresent(changes) || carryPictures) {
     switch (WriteTagValues(target, changes, parsed->force.has_value(), carryPictures ? &pictures : nullptr)) {
       case WriteOutcome::Written:
         break;
       case WriteOutcome::NotTagged:
-        status = Fail(name, "cannot tag " + target, kUnreadable);
+        status = Fail(name, "cannot tag " + target, kTaggerUnreadable);
         break;
       case WriteOutcome::SaveFailed:
-        status = Fail(name, "cannot save " + target, kSaveFailed);
+        status = Fail(name, "cannot save " + target, kTaggerSaveFailed);
         break;
     }
   }
@@ -104,7 +102,7 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
     if (changes[f]) listed[f] = changes[f];
   }
   if (parsed->listFile && !WriteListing(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
-    status = Fail(name, "cannot write " + *parsed->listFile, kSaveFailed);
+    status = Fail(name, "cannot write " + *parsed->listFile, kTaggerSaveFailed);
   }
   return status;
 }
@@ -116,7 +114,7 @@ int main(int argc, char** argv) {
   using namespace tavrix::adapters;
   const std::string name = AdapterName(argc > 0 ? argv[0] : "tag");
   std::vector<std::string> args(argv, argv + argc);
-  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
+  if (const std::optional<int> status = ServeWithRealTool(args, "tag")) return *status;
   if (!args.empty()) args.erase(args.begin());
   return RunTag(name, args);
 }

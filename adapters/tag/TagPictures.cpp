@@ -119,7 +119,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 void Arranged(TagPictures& pictures, std::string_view adapter) {
   std::erase_if(pictures, [&](const TagPicture& p) {
     if (BlockSize(p) <= kLargestPictureBlock) return false;
-    Fail(adapter, "a picture of " + std::to_string(p.data.size()) + " bytes is too large to carry; left out");
+    Say(adapter, "a picture of " + std::to_string(p.data.size()) + " bytes is too large to carry; left out");
     return true;
   });
   std::stable_partition(pictures.begin(), pictures.end(),
