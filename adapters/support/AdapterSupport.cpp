@@ -35,11 +35,17 @@ int IfOpen(int fd) {
 
 }  // namespace
 
-std::string AdapterName(const char* argv0) {
-  std::string name = FileNamePart(argv0 ? argv0 : "");
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string WithoutExe(std::string name) {
   constexpr std::string_view kExe = ".exe";
-  if (name.size() > kExe.size() && name.ends_with(kExe)) name.resize(name.size() - kExe.size());
+  if (name.size() > kExe.size() &&
+      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
+    name.resize(name.size() - kExe.size());
+  return name;
+}
+
+std::string AdapterName(const char* argv0) {
+  std::string name = WithoutExe(FileNamePart(argv0 ? argv0 : ""));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
 }
 

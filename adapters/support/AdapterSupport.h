@@ -1,7 +1,8 @@
 #pragma once
 // What every tool adapter shares: its own name, handing the command line to a real tool of that
-// name, running a Debian tool without a shell, naming a missing package, refusing an output that
-// is its input, and output that appears under its final name only when complete.
+// name, running a Debian tool without a shell, naming a missing package or why a tool would not
+// start, refusing an output that is its input, and output that appears under its final name only
+// when complete.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ inline constexpr int kUsageStatus = 2;
 inline constexpr int ToolFailed(int status) {
   return status >= 2 ? status : 2;
 }
+
+// `name` without a trailing ".exe" (any case).
+std::string WithoutExe(std::string name);
 
 // The name the adapter was started as: the file name part of argv[0], lower case, without ".exe".
 std::string AdapterName(const char* argv0);

@@ -29,14 +29,6 @@ std::vector<std::string> RealToolFolders() {
   return folders;
 }
 
-std::string WithoutExe(std::string name) {
-  constexpr std::string_view kExe = ".exe";
-  if (name.size() > kExe.size() &&
-      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
-    name.resize(name.size() - kExe.size());
-  return name;
-}
-
 // Whether `path` is this adapter, reached through a link or a copy's hard link elsewhere on PATH.
 bool IsSelf(const std::string& path) {
   struct stat self {};
@@ -52,18 +44,21 @@ ToolLookup LookUpTool(std::string_view name) {
   found.failure = {.error = ENOENT, .path = std::string(name), .interpreter = {}};
   if (name.empty() || name.find('/') != std::string_view::npos) return found;
   const std::string names[] = {std::string(name), std::string(name) + ".exe"};
-  for (const std::string& folder : RealToolFolders()) {
-    for (const std::string& candidate : names) {
-      // Judged as platform's program search judges a path; the first reason other than absence
-      // is the one kept.
-      const ProgramLookup judged = LookUpProgram(PathAppend(folder, candidate), {});
-      if (judged.path && !IsSelf(*judged.path)) {
-        found.path = *judged.path;
-        return found;
-      }
-      if (!judged.path && judged.error != ENOENT && found.failure.error == ENOENT)
-        found.failure = {.error = judged.error, .path = judged.candidate, .interpreter = {}};
+  std::vector<std::string> folders = RealToolFolders();
+  // A folder where the name is this adapter itself (a link, or a copy's hard link) is passed over.
+  std::erase_if(folders, [&](const std::string& folder) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const std::string& n) { return IsSelf(PathAppend(folder, n)); });
+  });
+  // The name on every folder first, then with ".exe"; the first reason other than absence is kept.
+  for (const std::string& candidate : names) {
+    const ProgramLookup judged = LookUpProgram(candidate, folders);
+    if (judged.path) {
+      found.path = judged.path;
+      return found;
     }
+    if (judged.error != ENOENT && found.failure.error == ENOENT)
+      found.failure = {.error = judged.error, .path = judged.candidate, .interpreter = {}};
   }
   return found;
 }

@@ -1,6 +1,7 @@
 // The codec adapters as programs: a real tool of the adapter's name on PATH gets the program's
 // argument list (WavPack 5 with the output behind -o), a missing substitute is exit status 127
-// with its Debian package named, and a result appears only when the substitute made it whole.
+// with its Debian package named (one that will not start, with its reason), and a result appears
+// only when the substitute made it whole.
 // Every tool here is the fake tool; the real ones run in tests/e2e.
 #include <gtest/gtest.h>
 #include <signal.h>
