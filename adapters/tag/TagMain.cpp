@@ -9,9 +9,6 @@
 // "tagbuf.mpc" keeps them in its side file "tagbuf.pic", whichever end of the copy it is. Exit status: 0
 // done; 1 the argument list is not one of these; 2 a file could not be read as a tagged file; 3 the target
 // could not be saved (it is left as it was).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -27,20 +24,6 @@ namespace tavrix::adapters {
 namespace {
 
 constexpr std::string_view kForcedId3v1 = "ID3v1";
-
-bool WriteListing(const std::string& path, const std::string& text) {
-  StagedOutput staged(path);
-  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool closed = close(fd) == 0;
-  return done == text.size() && closed && staged.Commit();
-}
 
 bool AnyPresent(const TagValues& values) {
   for (const auto& v : values) {
@@ -101,7 +84,7 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   for (int f = 0; f < kFieldCount; ++f) {
     if (changes[f]) listed[f] = changes[f];
   }
-  if (parsed->listFile && !WriteListing(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
+  if (parsed->listFile && !WriteStagedFile(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
     status = Fail(name, "cannot write " + *parsed->listFile, kTaggerSaveFailed);
   }
   return status;
