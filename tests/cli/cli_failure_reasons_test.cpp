@@ -91,7 +91,7 @@ TEST_F(CliFailureTest, AnAdaptersReasonComesThroughForItsJob) {
        0644,
        "[Ошибка: Не запустился venc]",
        {"venc: oggenc could not be started: Permission denied (" + oggenc + ")"},
-       ""},
+       "venc: oggenc could not be started: Permission denied (" + oggenc + ")"},
       {"BadInterpreter",
        "#!/nonexistent\n",
        false,
@@ -99,7 +99,8 @@ TEST_F(CliFailureTest, AnAdaptersReasonComesThroughForItsJob) {
        "[Ошибка: Не запустился venc]",
        {"venc: oggenc could not be started: No such file or directory (interpreter /nonexistent of " +
         oggenc + ")"},
-       ""},
+       "venc: oggenc could not be started: No such file or directory (interpreter /nonexistent of " + oggenc +
+           ")"},
       {"FailsWithItsMessage",
        "stderr oggenc: cannot read the input\nexit 1\n",
        true,
@@ -130,6 +131,9 @@ TEST_F(CliFailureTest, AnAdaptersReasonComesThroughForItsJob) {
     if (!c.hint.empty()) {
       EXPECT_TRUE(Holds(r.err, "tavrix-cli: " + c.hint + "\n")) << r.err;
     }
+    // Only a tool that is not there is a package to install.
+    EXPECT_EQ(Holds(r.err, "install the Debian package"), c.hint.find("install") != std::string::npos)
+        << r.err;
     EXPECT_FALSE(test::Exists(dir / "music/a.ogg"));
   }
 }
