@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "tools/ApeLength.h"
+#include "tools/AsfLength.h"
+#include "tools/Mp4Length.h"
+#include "tools/MpcLength.h"
 
 namespace tavrix {
 namespace {
@@ -389,7 +393,7 @@ std::optional<WavLength> AdtsLength(Bytes b) {
 
 }  // namespace
 
-std::optional<WavLength> ReadResultLength(const std::string& path, std::string_view extension) {
+std::optional<WavLength> ReadResultLengthOf(std::span<const std::uint8_t> bytes, std::string_view extension) {
   using Reader = std::optional<WavLength> (*)(Bytes);
   struct Row {
     std::string_view extension;
@@ -398,14 +402,18 @@ std::optional<WavLength> ReadResultLength(const std::string& path, std::string_v
   static constexpr Row kReaders[] = {
       {"flac", FlacLength}, {"mp3", MpegLength}, {"mp2", MpegLength}, {"wv", WavPackLength},
       {"ogg", OggLength},   {"opus", OggLength}, {"aac", AdtsLength}, {"tta", TtaLength},
+      {"m4a", Mp4Length},   {"mp4", Mp4Length},  {"wma", AsfLength},  {"mpc", MpcLength},
+      {"ape", ApeLength},
   };
-  for (const Row& row : kReaders) {
-    if (!EqualsNoCase(row.extension, extension)) continue;
-    const MappedFile file(path);
-    if (file.bytes().empty()) return std::nullopt;
-    return row.read(file.bytes());
-  }
+  if (bytes.empty()) return std::nullopt;
+  for (const Row& row : kReaders)
+    if (EqualsNoCase(row.extension, extension)) return row.read(bytes);
   return std::nullopt;
+}
+
+std::optional<WavLength> ReadResultLength(const std::string& path, std::string_view extension) {
+  const MappedFile file(path);
+  return ReadResultLengthOf(file.bytes(), extension);
 }
 
 }  // namespace tavrix

@@ -1,9 +1,13 @@
 #pragma once
 // The length of the audio a result holds, read from its own headers and frames where its format
-// allows (FLAC, MPEG audio, WavPack, Ogg Vorbis and Opus, AAC in ADTS frames, TTA), so that no decoder has to
+// allows (FLAC, MPEG audio, WavPack, Ogg Vorbis and Opus, AAC in ADTS frames, TTA, AAC in MP4, WMA,
+// Musepack SV8, Monkey's Audio), so that no decoder has to
 // run to tell a cut result. It counts only what is present: a FLAC stream up to its last frame whose checksum
-// holds, the others up to their last whole frame, block or page.
+// holds, the others up to their last whole frame, block or page; those whose header counts the whole (MP4,
+// WMA, Monkey's Audio) only when all it counts is there.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +17,7 @@ namespace tavrix {
 
 // Nothing when the extension is not one read here or the file is not of that format.
 std::optional<WavLength> ReadResultLength(const std::string& path, std::string_view extension);
+// The same for the file's bytes.
+std::optional<WavLength> ReadResultLengthOf(std::span<const std::uint8_t> bytes, std::string_view extension);
 
 }  // namespace tavrix
