@@ -2,11 +2,14 @@
 // decoder, must last as long as the audio the encoder was given, within its encoder's padding.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "engine/ResultCodes.h"
+#include "tests/support/TestWav.h"
 #include "tests/tools/ToolStepFixture.h"
 #include "tools/VerifyResult.h"
 
@@ -73,6 +76,98 @@ TEST_F(VerifyResultTest, TheDecodedLengthMustMatchWithinTheEncodersPadding) {
     job_.givenRate = c.given ? c.given->rate : 0;
     EXPECT_EQ(VerifyResult(job_, ctx_), c.expected);
     EXPECT_EQ(test::ListFolder(dir_ / "out"), std::vector<std::string>{c.result});  // the decoded copy went
+    std::filesystem::remove(job_.outputPath);
+  }
+}
+
+// Results whose own tables count their length are checked without a decoder: the real encoders make them
+// (before the fixture empties PATH), and each case installs a fake decoder whose WAV would give the
+// opposite answer, so only a launch could change the code.
+class CountedResultTest : public VerifyResultTest {
+ protected:
+  static constexpr double kSeconds = 3.0;
+
+  struct Made {
+    const char* name;
+    const char* tool;
+    const char* command;  // %W the WAV, %R the result
+  };
+  static constexpr Made kMade[] = {
+      {"tone.m4a", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -b:a 128k -f mp4 %R"},
+      {"tone.mp4", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -movflags +faststart -f mp4 %R"},
+      {"tone.wma", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a wmav2 -b:a 128k -f asf %R"},
+      {"tone.mpc", "mpcenc", "mpcenc --silent %W %R"},
+      {"tone.ape", "jmac", "jmac c2000 %W %R"},
+  };
+
+  static void SetUpTestSuite() {
+    made_ = new test::TempDir;
+    test::WriteFile(*made_ / "tone.wav", test::ToneWav({.seconds = kSeconds}));
+    for (const Made& m : kMade) {
+      if (!test::RealToolAvailable(m.tool)) continue;
+      std::string line = m.command;
+      line.replace(line.find("%W"), 2, "'" + (*made_ / "tone.wav") + "'");
+      line.replace(line.find("%R"), 2, "'" + (*made_ / m.name) + "'");
+      if (std::system((line + " >/dev/null 2>&1").c_str()) == 0)
+        (*bytes_)[m.name] = test::ReadFile(*made_ / m.name);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+    bytes_->clear();
+  }
+
+  static test::TempDir* made_;
+  static std::map<std::string, std::string>* bytes_;
+};
+
+test::TempDir* CountedResultTest::made_ = nullptr;
+std::map<std::string, std::string>* CountedResultTest::bytes_ = new std::map<std::string, std::string>;
+
+TEST_F(CountedResultTest, NoDecoderRunsWhereTheResultCountsItsLength) {
+  struct Case {
+    const char* name;
+    const char* made;      // a kMade file
+    const char* decoder;   // the fake installed
+    const char* argument;  // where that decoder writes its WAV
+    double keep;           // the part of the file kept
+    double decoded;        // seconds of the fake decoder's WAV
+    bool decodes;          // whether the decoder is to run
+    int expected;
+  };
+  const Case cases[] = {
+      {"MP4 whole", "tone.m4a", "faad.exe", "$LAST", 1.0, 1.0, false, kOk},
+      {"MP4 with its movie box first, cut", "tone.mp4", "faad.exe", "$LAST", 0.5, 3.0, false,
+       kResultNotVerified},
+      {"MP4 cut before its movie box: decoded", "tone.m4a", "faad.exe", "$LAST", 0.5, 1.5, true,
+       kResultNotVerified},
+      {"WMA whole", "tone.wma", "wmadec.exe", "", 1.0, 1.0, false, kOk},
+      {"WMA cut", "tone.wma", "wmadec.exe", "", 0.9, 3.0, false, kResultNotVerified},
+      {"Musepack whole", "tone.mpc", "mpcdec.exe", "$LAST", 1.0, 1.0, false, kOk},
+      {"Musepack cut", "tone.mpc", "mpcdec.exe", "$LAST", 0.6, 3.0, false, kResultNotVerified},
+      {"Monkey's Audio whole", "tone.ape", "mac.exe", "$2", 1.0, 1.0, false, kOk},
+      {"Monkey's Audio cut", "tone.ape", "mac.exe", "$2", 0.95, 3.0, false, kResultNotVerified},
+  };
+  const std::uint32_t rate = 44100;
+  job_.givenFrames = static_cast<std::uint64_t>(kSeconds * rate);
+  job_.givenRate = rate;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!bytes_->contains(c.made)) {
+      if (std::getenv("CI") != nullptr) ADD_FAILURE() << "the encoder of " << c.made << " is missing";
+      continue;
+    }
+    std::filesystem::remove(dir_ / c.decoder);
+    WriteFile(dir_ / "decoded.wav", test::ToneWav({.seconds = c.decoded}));
+    Install(c.decoder,
+            *c.argument != 0 ? "copy " + (dir_ / "decoded.wav") + " " + c.argument + "\n" : "exit 0\n");
+    started_.clear();
+    const std::string& bytes = bytes_->at(c.made);
+    job_.outputPath = dir_ / "out/song" + std::string(c.made).substr(4);
+    WriteFile(job_.outputPath, bytes.substr(0, static_cast<std::size_t>(bytes.size() * c.keep)));
+    EXPECT_EQ(VerifyResult(job_, ctx_), c.expected);
+    EXPECT_EQ(started_.size(), c.decodes ? 1u : 0u);
     std::filesystem::remove(job_.outputPath);
   }
 }
