@@ -32,7 +32,7 @@ struct FileProperties {
   std::uint32_t flags = 0, minPacket = 0, maxPacket = 0;
 };
 
-// The send time and duration (ms) of the packet at `at`, from its error correction and payload parsing
+// The end (send time plus duration, ms) of the packet at `at`, from its error correction and payload parsing
 // information; nothing when it does not parse.
 std::optional<std::uint64_t> PacketEnd(ResultBytes b, std::size_t at, std::size_t packetSize) {
   constexpr int kFieldSizes[4] = {0, 1, 2, 4};
@@ -43,6 +43,8 @@ std::optional<std::uint64_t> PacketEnd(ResultBytes b, std::size_t at, std::size_
   }
   if (p + 2 > at + packetSize) return std::nullopt;
   const std::uint8_t lengthTypes = b[p];
+  if ((b[p + 1] >> 6) != 1)
+    return std::nullopt;  // the stream number's size is always a byte (zeros are none)
   p += 2 + kFieldSizes[(lengthTypes >> 5) & 3] + kFieldSizes[(lengthTypes >> 1) & 3] +
        kFieldSizes[(lengthTypes >> 3) & 3];
   if (p + 6 > at + packetSize) return std::nullopt;

@@ -158,6 +158,159 @@ TEST(ResultLengthTest, CountedFormatsMatchTheirDecoderAndCutOnesFailTheCheck) {
   }
 }
 
+std::uint64_t LeAt(const std::string& b, std::size_t at, int size) {
+  std::uint64_t v = 0;
+  for (int i = size; i-- > 0;) v = v << 8 | static_cast<std::uint8_t>(b[at + i]);
+  return v;
+}
+void PutLeAt(std::string& b, std::size_t at, std::uint64_t v, int size) {
+  for (int i = 0; i < size; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+void AddBeAt(std::string& b, std::size_t at, std::uint32_t add) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(b[at + i]);
+  v += add;
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * (3 - i)));
+}
+
+// Where the GUID (as stored) of an ASF object starts.
+std::size_t AsfObject(const std::string& b, const char* guid) {
+  return b.find(std::string(guid, 16));
+}
+constexpr const char* kAsfFileProperties = "\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65";
+constexpr const char* kAsfData = "\x36\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+
+// A header that claims more than its file holds, or what its data does not bear out, gives no length a check
+// would pass: no frames (the file is cut) or nothing (a decoder is to tell).
+TEST(ResultLengthTest, HeadersClaimingMoreThanTheFileHoldsGiveNoLength) {
+  enum class Gives { kNothing, kNoFrames };
+  struct Claim {
+    const char* name;
+    const char* encoder;  // the Encoded row that makes it
+    void (*change)(std::string& b);
+    Gives gives;
+  };
+  const Claim kClaims[] = {
+      {"APE: one frame more than the seek table lists", "jmac",
+       [](std::string& b) { PutLeAt(b, 52 + 12, LeAt(b, 52 + 12, 4) + 1, 4); }, Gives::kNothing},
+      {"APE: more audio data than the file holds", "jmac",
+       [](std::string& b) { PutLeAt(b, 24, LeAt(b, 24, 4) + 1, 4); }, Gives::kNoFrames},
+      {"APE: a frame starting past the audio data", "jmac",
+       [](std::string& b) { PutLeAt(b, 52 + 24 + 4 * (LeAt(b, 52 + 12, 4) - 1), b.size(), 4); },
+       Gives::kNothing},
+      {"WMA: one packet more in both counts", "ffmpeg WMA",
+       [](std::string& b) {
+         const std::size_t props = AsfObject(b, kAsfFileProperties) + 24 + 32;
+         const std::size_t data = AsfObject(b, kAsfData);
+         PutLeAt(b, props, LeAt(b, props, 8) + 1, 8);
+         PutLeAt(b, data + 40, LeAt(b, data + 40, 8) + 1, 8);
+         PutLeAt(b, data + 16, LeAt(b, data + 16, 8) + LeAt(b, props + 36, 4), 8);
+       },
+       Gives::kNoFrames},
+      {"WMA: counts that disagree", "ffmpeg WMA",
+       [](std::string& b) {
+         const std::size_t data = AsfObject(b, kAsfData);
+         PutLeAt(b, data + 40, LeAt(b, data + 40, 8) - 1, 8);
+       },
+       Gives::kNothing},
+      {"WMA: a play duration its packets do not reach", "ffmpeg WMA",
+       [](std::string& b) {
+         const std::size_t props = AsfObject(b, kAsfFileProperties) + 24 + 40;
+         PutLeAt(b, props, LeAt(b, props, 8) + 20000000, 8);
+       },
+       Gives::kNothing},
+      {"WMA: a broadcast file", "ffmpeg WMA",
+       [](std::string& b) {
+         const std::size_t flags = AsfObject(b, kAsfFileProperties) + 24 + 64;
+         b[flags] = static_cast<char>(b[flags] | 1);
+       },
+       Gives::kNothing},
+      {"MP4: a chunk past the media data", "ffmpeg AAC in MP4, movie box first",
+       [](std::string& b) { AddBeAt(b, b.find("stco") + 12, 1 << 20); }, Gives::kNothing},
+      {"MP4: more samples counted than sizes listed", "ffmpeg AAC in MP4",
+       [](std::string& b) { AddBeAt(b, b.find("stsz") + 12, 1); }, Gives::kNothing},
+      {"MP4: a last sample reaching past the media data", "ffmpeg AAC in MP4, movie box first",
+       [](std::string& b) {
+         const std::size_t stsz = b.find("stsz");
+         std::uint32_t count = 0;
+         for (int i = 0; i < 4; ++i) count = count << 8 | static_cast<std::uint8_t>(b[stsz + 12 + i]);
+         AddBeAt(b, stsz + 16 + 4 * (count - 1), 4096);
+       },
+       Gives::kNothing},
+  };
+  test::TempDir dir;
+  WriteFile(dir / "tone.wav", test::ToneWav({.seconds = 2.0}));
+  for (const Claim& c : kClaims) {
+    SCOPED_TRACE(c.name);
+    const Encoded& e = EncodedRow(c.encoder);
+    if (!test::RealToolAvailable(e.tool)) {
+      if (std::getenv("CI") != nullptr) ADD_FAILURE() << e.tool << " is missing";
+      continue;
+    }
+    const std::string result = dir / (std::string("tone.") + e.extension);
+    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
+    ASSERT_TRUE(ReadResultLength(result, e.extension));
+    std::string bytes = ReadFile(result);
+    c.change(bytes);
+    WriteFile(result, bytes);
+    const std::optional<WavLength> read = ReadResultLength(result, e.extension);
+    if (c.gives == Gives::kNothing) {
+      EXPECT_FALSE(read) << read->Seconds();
+    } else {
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->frames, 0u);
+    }
+  }
+}
+
+// Tags written after the encoder (by an independent tagger here) move the audio and grow the headers; the
+// length read stays the untagged file's.
+TEST(ResultLengthTest, TaggedCountedFormatsKeepTheirLength) {
+  struct Tagged {
+    const char* encoder;  // the Encoded row that makes it
+    const char* tagging;  // Python with mutagen, the file as p
+  };
+  const Tagged kTagged[] = {
+      {"ffmpeg AAC in MP4",
+       "from mutagen.mp4 import MP4, MP4Cover\nf = MP4(p)\nf['\\xa9nam'] = ['Заголовок']\n"
+       "f['covr'] = [MP4Cover(bytes(30000))]\nf.save()"},
+      {"ffmpeg AAC in MP4, movie box first",
+       "from mutagen.mp4 import MP4, MP4Cover\nf = MP4(p)\nf['\\xa9nam'] = ['Заголовок']\n"
+       "f['covr'] = [MP4Cover(bytes(30000))]\nf.save()"},
+      {"ffmpeg WMA",
+       "from mutagen.asf import ASF\nf = ASF(p)\nf['Title'] = ['Заголовок']\n"
+       "f['WM/AlbumTitle'] = ['a' * 3000]\nf.save()"},
+      {"mpcenc", "from mutagen.apev2 import APEv2\nf = APEv2()\nf['Title'] = 'Заголовок'\nf.save(p)"},
+      {"jmac", "from mutagen.apev2 import APEv2\nf = APEv2()\nf['Title'] = 'Заголовок'\nf.save(p)"},
+  };
+  if (!Shell("/usr/bin/python3 -c 'import mutagen'")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "python3-mutagen is missing";
+    GTEST_SKIP() << "python3-mutagen is missing";
+  }
+  test::TempDir dir;
+  WriteFile(dir / "tone.wav", test::ToneWav({.seconds = 2.0}));
+  for (const Tagged& t : kTagged) {
+    const Encoded& e = EncodedRow(t.encoder);
+    SCOPED_TRACE(e.name);
+    if (!test::RealToolAvailable(e.tool)) {
+      if (std::getenv("CI") != nullptr) ADD_FAILURE() << e.tool << " is missing";
+      continue;
+    }
+    const std::string result = dir / (std::string("tone.") + e.extension);
+    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
+    const std::optional<WavLength> untagged = ReadResultLength(result, e.extension);
+    const std::size_t untaggedSize = ReadFile(result).size();
+    WriteFile(dir / "tag.py", std::string("import sys\np = sys.argv[1]\n") + t.tagging + "\n");
+    ASSERT_TRUE(Shell("/usr/bin/python3 '" + (dir / "tag.py") + "' '" + result + "'"));
+    const std::optional<WavLength> tagged = ReadResultLength(result, e.extension);
+    ASSERT_TRUE(untagged);
+    ASSERT_TRUE(tagged);
+    EXPECT_GT(ReadFile(result).size(), untaggedSize + 20);
+    EXPECT_EQ(tagged->frames, untagged->frames);
+    EXPECT_EQ(tagged->rate, untagged->rate);
+  }
+}
+
 TEST(ResultLengthTest, WhatIsNotOfTheFormatGivesNothing) {
   test::TempDir dir;
   WriteFile(dir / "wav.flac", test::ToneWav({.seconds = 0.5}));
