@@ -7,6 +7,8 @@
 namespace tavrix {
 namespace {
 
+constexpr std::size_t kPastTheEnd = static_cast<std::size_t>(-1);
+
 struct Box {
   std::string_view type;
   std::size_t body = 0;  // where its contents start
@@ -15,7 +17,7 @@ struct Box {
 
 // The boxes from `at` to `end`, in order. Nothing when one does not fit: a cut box is read by no one.
 // Only at the top level a box may run past the file's end (the media data of a cut file); it is
-// returned with `end` as its size claims.
+// returned as ending at kPastTheEnd.
 std::optional<std::vector<Box>> Boxes(ResultBytes b, std::size_t at, std::size_t end, bool topLevel) {
   constexpr std::size_t kMaxBoxes = 4096;
   std::vector<Box> boxes;
@@ -31,15 +33,14 @@ std::optional<std::vector<Box>> Boxes(ResultBytes b, std::size_t at, std::size_t
       size = end - at;
     }
     if (size < header) return std::nullopt;
-    const Box box{std::string_view(reinterpret_cast<const char*>(b.data() + at + 4), 4), at + header,
-                  size > end - at ? 0 : at + static_cast<std::size_t>(size)};
-    if (box.end == 0) {
+    const std::string_view type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
+    if (size > end - at) {
       if (!topLevel) return std::nullopt;
-      boxes.push_back({box.type, box.body, static_cast<std::size_t>(-1)});
+      boxes.push_back({type, at + header, kPastTheEnd});
       break;
     }
-    boxes.push_back(box);
-    at = box.end;
+    boxes.push_back({type, at + header, at + static_cast<std::size_t>(size)});
+    at = boxes.back().end;
   }
   return boxes;
 }
