@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/OutputFolder.h"
-#include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/SourceFormats.h"
 #include "engine/ToolRunLog.h"
 #include "platform/FileIdentity.h"
 #include "platform/Files.h"
@@ -26,64 +26,6 @@ namespace {
 
 // The tag exchange files and the side file that carries the source's pictures beside them.
 inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc", "tagbuf.pic"};
-
-enum class RouteAction {
-  Decode,        // decode, then encode
-  EncodeDirect,  // a WAV that needs no copy
-  CopyWav,       // a WAV copied to a private name first (OGG output or ReplayGain)
-};
-
-enum class RouteCondition { None, WavNeedsNoCopy, Mp4DecoderSet };
-
-struct RouteRow {
-  std::array<std::string_view, 5> extensions;
-  RouteCondition condition;
-  RouteAction action;
-  Decoder decoder;
-};
-
-// Tested from top to bottom; the first matching row decides.
-constexpr std::array<RouteRow, 17> kRoutes{{
-    {{"mp3"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
-    {{"aif"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
-    {{"wav"}, RouteCondition::WavNeedsNoCopy, RouteAction::EncodeDirect, Decoder::Mp3},
-    {{"wav"}, RouteCondition::None, RouteAction::CopyWav, Decoder::Mp3},
-    {{"m4a", "mp4"}, RouteCondition::Mp4DecoderSet, RouteAction::Decode, Decoder::AacNero},
-    {{"m4a", "mp4", "aac"}, RouteCondition::None, RouteAction::Decode, Decoder::AacFaad},
-    {{"ogg"}, RouteCondition::None, RouteAction::Decode, Decoder::Ogg},
-    {{"mpc"}, RouteCondition::None, RouteAction::Decode, Decoder::Mpc},
-    {{"ac3", "avi", "vob", "mpa", "mp2"}, RouteCondition::None, RouteAction::Decode, Decoder::BeSweet},
-    {{"dts"}, RouteCondition::None, RouteAction::Decode, Decoder::Dts},
-    {{"wma"}, RouteCondition::None, RouteAction::Decode, Decoder::Wma},
-    {{"ape"}, RouteCondition::None, RouteAction::Decode, Decoder::Ape},
-    {{"wv"}, RouteCondition::None, RouteAction::Decode, Decoder::WavPack},
-    {{"flac"}, RouteCondition::None, RouteAction::Decode, Decoder::Flac},
-    {{"ofr"}, RouteCondition::None, RouteAction::Decode, Decoder::Ofr},
-    {{"tta"}, RouteCondition::None, RouteAction::Decode, Decoder::Tta},
-    {{"opus"}, RouteCondition::None, RouteAction::Decode, Decoder::Opus},
-}};
-
-bool ConditionHolds(RouteCondition condition, const JobRecord& job) {
-  switch (condition) {
-    case RouteCondition::None:
-      return true;
-    case RouteCondition::WavNeedsNoCopy:
-      return job.formatId != kFormatOgg && job.replayGainMode == 0;
-    case RouteCondition::Mp4DecoderSet:
-      return job.mp4Decoder != 0;
-  }
-  return false;
-}
-
-const RouteRow* FindRoute(const JobRecord& job) {
-  for (const RouteRow& row : kRoutes) {
-    bool extensionMatches = false;
-    for (std::string_view ext : row.extensions)
-      if (!ext.empty() && EqualsNoCase(ext, job.sourceExt)) extensionMatches = true;
-    if (extensionMatches && ConditionHolds(row.condition, job)) return &row;
-  }
-  return nullptr;
-}
 
 // The encoders would take any other bytes for raw samples and report success.
 bool IsRiffWaveFile(const std::string& path) {
@@ -331,14 +273,14 @@ int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
 }
 
 int CWrkThread::Route(JobRecord& job) {
-  const RouteRow* row = FindRoute(job);
-  if (row == nullptr) return kUnsupportedType;
+  const SourceFormat* row = FindSourceFormat(job.sourceExt, job);
+  if (row == nullptr || (row->action == RouteAction::Decode && !row->decoder)) return kUnsupportedType;
   if (row->action != RouteAction::Decode && !IsRiffWaveFile(job.sourcePath)) return kSourceNotWav;
   // Every route writes beside targetBase, its temporary files first.
   if (const int made = MakeOutputFolder(job.targetBase); made != kOk) return made;
   switch (row->action) {
     case RouteAction::Decode:
-      return DecodeThenEncode(row->decoder, job);
+      return DecodeThenEncode(row->decoder->id, job);
     case RouteAction::EncodeDirect:
       return steps_.EncodeJob(job, state_);
     case RouteAction::CopyWav: {
