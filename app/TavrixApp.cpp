@@ -11,7 +11,7 @@ TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
       productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_, sleeper_) {}
 
 bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
-  CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);
+  CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_, resultClaims_);
   const bool started = batchApp.InitInstance([&](CWrkThread&) {
     WorkerPool& workers = *batchApp.workers();
     CMainDlg window(
@@ -22,7 +22,6 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
         [this, &workers](std::unique_ptr<JobRecord> job) {
           workers.PostJob(std::move(job), WorkerCount(settings_.Workers));
         });
-    workers.UseResultClaims(resultClaims_);
     window.UseResultClaims(resultClaims_);
     runModal(window);
     window.OnDestroy();
