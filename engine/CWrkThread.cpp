@@ -1,7 +1,9 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -145,13 +147,14 @@ bool CWrkThread::TakeOwnFolder() {
   // that is alone, and of one that can make no other while no worker has it.
   std::lock_guard lock(share_.folderMutex);
   if (share_.workers > 1 || share_.runFolderTaken) {
-    if (std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-")) {
-      if (EnterThreadFolder(*folder)) {
-        privateFolder_ = *folder;
-        return true;
-      }
-      RemovePrivateFolder(*folder);
+    std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
+    if (folder && EnterThreadFolder(*folder)) {
+      privateFolder_ = *folder;
+      return true;
     }
+    const int error = errno;
+    if (folder) RemovePrivateFolder(*folder);
+    std::fprintf(stderr, "tavrix: a worker could not make a folder of its own: %s\n", std::strerror(error));
   }
   if (share_.runFolderTaken) return false;
   share_.runFolderTaken = true;
