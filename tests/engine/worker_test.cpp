@@ -365,6 +365,7 @@ TEST_F(WorkerTest, ResultBlockThatCannotBeAllocatedIsReportedAsAFailure) {
   EXPECT_EQ(window.ResultCount(), 2u);
   const auto events = window.Events();
   EXPECT_EQ(events[1], "result:a.mp3:-1");
+  EXPECT_EQ(events[4], "result:b.mp3:-1");  // the reserve comes back after each report
   // No conversion step ran for either job.
   for (const std::string& call : steps.calls) EXPECT_EQ(call.rfind("tags:", 0), 0u) << call;
 }
