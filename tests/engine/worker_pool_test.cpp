@@ -201,6 +201,7 @@ TEST_F(WorkerPoolTest, OneWorkerAndSeveralTakeAJobTheSameWay) {
     const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav"};
     HeldSteps held;
     for (const std::string& name : names) held.Release(name);
+    test::WriteFile(dir / "notes.txt", "the user's");  // the run's folder is never cleared
     RecordingWindow seen;
     std::set<std::string> folders;
     {
@@ -231,6 +232,7 @@ TEST_F(WorkerPoolTest, OneWorkerAndSeveralTakeAJobTheSameWay) {
     for (const std::string& name : names)
       EXPECT_EQ(test::ReadFile(dir / name), "RIFF    WAVE source " + name);
     EXPECT_FALSE(Exists(dir / "tagbuf.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "notes.txt"), "the user's");
     // Alone, a worker has the run's folder as its own; beside others, each has a private one.
     const std::size_t inRunsFolder = workers == 1 ? folders.size() : 0;
     EXPECT_EQ(folders.count(AddSeparator(dir.path())), inRunsFolder) << testing::PrintToString(folders);
