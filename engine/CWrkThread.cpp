@@ -182,7 +182,8 @@ void CWrkThread::Loop() {
     if (message.command == kQuitCommand) {
       queue_.Post(kWmQuit, 0);
     } else if (message.command == kJobCommand && message.payload) {
-      if (!hasFolder_ && !(hasFolder_ = TakeOwnFolder())) {
+      if (!hasFolder_) hasFolder_ = TakeOwnFolder();
+      if (!hasFolder_) {
         // Without a folder of its own the worker ends; the job goes to the others, one of which
         // has the run's folder.
         queue_.Post(kWmCommand, kJobCommand, std::move(message.payload));
