@@ -342,9 +342,8 @@ TEST_F(WorkerTest, PromptComesBackOnlyWhenNoJobWaits) {
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     SCOPED_TRACE(testing::Message() << "waiting " << c.waiting);
     RecordingWindow seen;
-    WorkerShare own;
-    CWrkThread notStarted(steps, seen, shutdown, own, claims,
-                          blocks);  // its queue holds what is posted, untouched
+    WorkerShare own;  // its queue holds what is posted, untouched
+    CWrkThread notStarted(steps, seen, shutdown, own, claims, blocks);
     for (int i = 0; i < c.waiting; ++i) notStarted.PostJob(Job("w" + std::to_string(i) + ".mp3", "mp3"));
     auto job = Job("a.mp3", "mp3");
     notStarted.RunJob(std::move(job));
@@ -359,9 +358,9 @@ TEST_F(WorkerTest, PromptComesBackOnlyWhenNoJobWaits) {
 
 TEST_F(WorkerTest, ResultBlockThatCannotBeAllocatedIsReportedAsAFailure) {
   NoResultBlocks none;
-  CWrkThread worker(steps, window, shutdown, share, claims, none);
-  worker.RunJob(Job("a.mp3", "mp3"));
-  worker.RunJob(Job("b.mp3", "mp3"));
+  CWrkThread starved(steps, window, shutdown, share, claims, none);
+  starved.RunJob(Job("a.mp3", "mp3"));
+  starved.RunJob(Job("b.mp3", "mp3"));
   EXPECT_EQ(window.ResultCount(), 2u);
   const auto events = window.Events();
   EXPECT_EQ(events[1], "result:a.mp3:-1");
