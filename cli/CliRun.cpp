@@ -173,6 +173,7 @@ int RunCli(const std::vector<std::string>& args) {
   MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
+    window.SetRunEnding([] { return CliWake::Interrupted(); });
     window.SetNoticeListener([&report](const std::string& text) { report.Notice(text); });
     window.SetResultListener([&anyFailed, &missingTools, &report](int code, const JobDetails* details) {
       anyFailed = anyFailed || (code != 0 && code != kSkippedResultExists);
