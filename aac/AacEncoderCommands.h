@@ -1,11 +1,11 @@
 #pragma once
-// The command lines of the AAC encoders that run as command-line tools. Each builder fills the
-// program part and the argument part (both empty on entry) and appends the output extension to
-// job.outputPath; the joined command line is program + arguments.
+// The command lines of the AAC encoders that run as command-line tools. Each fills its tool
+// row's template for `target`, the file the encoder is to write, and changes nothing.
 #include <array>
 #include <string>
 
 #include "engine/JobRecord.h"
+#include "engine/ToolRows.h"
 #include "engine/ToolSettings.h"
 
 namespace tavrix {
@@ -15,17 +15,17 @@ inline constexpr std::array<const char*, 8> NaacencPresetNames = {
     "tape", "radio", "internet", "streaming", "normal", "extreme", "audiophile", "transcoding",
 };
 
-// faac, encoder numbers 6 to 8.
-void BuildFaacCommand(JobRecord& job, std::string& program, std::string& arguments,
-                      const ToolSettings& settings);
-// neroAacEnc, encoder numbers 10 to 13.
-void BuildNeroAacCommand(JobRecord& job, std::string& program, std::string& arguments,
-                         const ToolSettings& settings);
-// enc_aacplus, encoder numbers 14 to 16.
-void BuildAacPlusCommand(JobRecord& job, std::string& program, std::string& arguments,
-                         const ToolSettings& settings);
-// naacenc, encoder number 5 (a job made while the encoder list showed no selection).
-void BuildNaacencCommand(JobRecord& job, std::string& program, std::string& arguments,
-                         const ToolSettings& settings);
+// faac; the object type by the encoder's place in its row.
+std::string BuildFaacCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                             const ToolSettings& settings);
+// neroAacEnc; the profile by the encoder's place in its row.
+std::string BuildNeroAacCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                                const ToolSettings& settings);
+// enc_aacplus; the profile by the encoder's place in its row.
+std::string BuildAacPlusCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                                const ToolSettings& settings);
+// naacenc (a job made while the encoder list showed no selection).
+std::string BuildNaacencCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                                const ToolSettings& settings);
 
 }  // namespace tavrix

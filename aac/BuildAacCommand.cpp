@@ -1,45 +1,52 @@
 #include "aac/BuildAacCommand.h"
 
+#include <string_view>
+
 #include "aac/AacEncoderCommands.h"
-#include "aac/EncodeWithItunes.h"
-#include "engine/ResultCodes.h"
+#include "aac/Mp4OutputPath.h"
+#include "engine/OutputFormat.h"
 
 namespace tavrix {
 
 namespace {
 
-using AacCommandBuilder = void (*)(JobRecord&, std::string&, std::string&, const ToolSettings&);
+using AacCommandBuilder = std::string (*)(const ToolRow&, const JobRecord&, const std::string&,
+                                          const ToolSettings&);
 
-struct AacEncoderRange {
-  int first;
-  int last;
-  AacCommandBuilder build;
-  int notStartedCode;
+struct AacBuilder {
+  std::string_view tool;
+  AacCommandBuilder build;  // null: the tool converts through its automation interface
 };
 
-// Encoder numbers are the encoder list position plus 6; 5 is a job made while the list showed
-// no selection.
-constexpr AacEncoderRange kAacEncoders[] = {
-    {5, 5, BuildNaacencCommand, kNaacencNotStarted},
-    {6, 8, BuildFaacCommand, kFaacNotStarted},
-    {10, 13, BuildNeroAacCommand, kNeroaacencNotStarted},
-    {14, 16, BuildAacPlusCommand, kEncAacplusNotStarted},
+constexpr AacBuilder kAacBuilders[] = {
+    {"naacenc", BuildNaacencCommand},    {"faac", BuildFaacCommand},           {"iTunes", nullptr},
+    {"neroAacEnc", BuildNeroAacCommand}, {"enc_aacplus", BuildAacPlusCommand},
 };
-
-constexpr int kItunesEncoder = 9;
 
 }  // namespace
 
-int BuildAacCommand(JobRecord& job, std::string& program, std::string& arguments, StepContext& ctx) {
-  if (job.aacEncoderId == kItunesEncoder) return EncodeWithItunes(job, ctx);
-  for (const AacEncoderRange& encoder : kAacEncoders) {
-    if (job.aacEncoderId >= encoder.first && job.aacEncoderId <= encoder.last) {
-      encoder.build(job, program, arguments, ctx.settings);
-      return encoder.notStartedCode;
-    }
+ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings) {
+  ToolPlan plan;
+  const ToolRow* row = ToolRowForAacEncoder(job.aacEncoderId);
+  const AacBuilder* builder = nullptr;
+  for (const AacBuilder& b : kAacBuilders)
+    if (row && b.tool == row->name) builder = &b;
+  if (!builder) return plan;
+
+  plan.tool = row;
+  plan.notStartedCode = row->notStartedCode;
+  const bool aac = job.formatId == kFormatAac;
+  plan.resultExtension = aac && row->extension ? std::string(row->extension) : settings.mp4Extension();
+  plan.resultPath = stem + plan.resultExtension;
+  plan.writePath =
+      row->adtsFromMp4 ? Mp4OutputPath(stem, job.formatId, settings.mp4Extension()) : plan.resultPath;
+  if (!builder->build) {
+    plan.action = PlanAction::ItunesConverts;
+    return plan;
   }
-  // No encoder has this number: nothing to run.
-  return kGeneralError;
+  plan.action = PlanAction::Launch;
+  plan.commandLine = builder->build(*row, job, plan.writePath, settings);
+  return plan;
 }
 
 }  // namespace tavrix

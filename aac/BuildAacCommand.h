@@ -1,16 +1,16 @@
 #pragma once
-// Choosing the AAC encoder and building its command line.
+// Choosing the AAC encoder by the job's encoder number and planning its command line.
 #include <string>
 
 #include "engine/JobRecord.h"
-#include "engine/StepContext.h"
+#include "engine/ToolPlan.h"
+#include "engine/ToolSettings.h"
 
 namespace tavrix {
 
-// For encoder numbers other than 9: fills the program part and the argument part (both empty on
-// entry), appends the output extension to job.outputPath and returns the code to report when the
-// encoder cannot be started. For number 9 (iTunes): converts the job itself and returns its final
-// result, leaving both parts untouched. For a number no encoder has: -1, nothing written.
-int BuildAacCommand(JobRecord& job, std::string& program, std::string& arguments, StepContext& ctx);
+// The plan of an AAC or MP4 job whose files are named after `stem`: the encoder's command line
+// (for iTunes, its own conversion), the file it writes and the result. Nothing when no encoder has
+// the number. Changes nothing.
+ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings);
 
 }  // namespace tavrix

@@ -8,31 +8,23 @@ namespace tavrix {
 
 namespace {
 
-// Object type by encoder number, starting at 6.
-constexpr const char* kFaacObjectTypes[] = {"LC", "Main", "LTP"};
+// Object type by the encoder's place in the faac row.
+constexpr std::array<const char*, 3> kFaacObjectTypes{"LC", "Main", "LTP"};
 
 }  // namespace
 
-void BuildFaacCommand(JobRecord& job, std::string& program, std::string& arguments,
-                      const ToolSettings& settings) {
-  program = "faac.exe ";
-  // The cut-off belongs to the program part, so it stands before the rate option.
-  if (job.secondaryNumber != 0) program += "-c " + std::to_string(job.secondaryNumber) + " ";
-
-  if (job.bitrateMode != kModeVbr) {
-    arguments = "-b " + std::to_string(job.aacBitrate) + " -q " + std::to_string(settings.qFAAC());
-  } else {
-    arguments = "-q " + std::to_string(job.valueNumber);
-  }
-  if (job.formatId != kFormatAac) arguments += " -w";
-  const int typeIndex = job.aacEncoderId - 6;
-  if (typeIndex >= 0 && typeIndex < static_cast<int>(std::size(kFaacObjectTypes))) {
-    arguments += std::string(" --obj-type ") + kFaacObjectTypes[typeIndex];
-  }
-  if (job.optionChecked != 0) arguments += " --tns";
-
-  job.outputPath += job.formatId == kFormatAac ? std::string(".aac") : settings.mp4Extension();
-  arguments += " " + Quoted(job.sourcePath) + " -o " + Quoted(job.outputPath);
+std::string BuildFaacCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                             const ToolSettings& settings) {
+  // The cut-off stands before the rate option.
+  const std::string cutOff =
+      job.secondaryNumber != 0 ? "-c " + std::to_string(job.secondaryNumber) + " " : "";
+  const std::string rate = job.bitrateMode != kModeVbr ? "-b " + std::to_string(job.aacBitrate) + " -q " +
+                                                             std::to_string(settings.qFAAC())
+                                                       : "-q " + std::to_string(job.valueNumber);
+  const std::size_t type = static_cast<std::size_t>(job.aacEncoderId - row.firstAacEncoder);
+  return FillTemplate(row.commandTemplate, {cutOff, rate, job.formatId != kFormatAac ? " -w" : "",
+                                            type < kFaacObjectTypes.size() ? kFaacObjectTypes[type] : "",
+                                            job.optionChecked != 0 ? " --tns" : "", job.sourcePath, target});
 }
 
 }  // namespace tavrix

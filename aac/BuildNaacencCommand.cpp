@@ -6,25 +6,20 @@
 
 namespace tavrix {
 
-void BuildNaacencCommand(JobRecord& job, std::string& program, std::string& arguments,
-                         const ToolSettings& settings) {
-  program = "naacenc.exe ";
+std::string BuildNaacencCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                                const ToolSettings&) {
+  std::string rate;
   if (job.bitrateMode != kModeVbr) {
-    arguments = "-cbr" + std::to_string(job.aacBitrate);
+    rate = "-cbr" + std::to_string(job.aacBitrate);
   } else {
     const bool known =
         job.aacPresetIndex >= 0 && job.aacPresetIndex < static_cast<int>(NaacencPresetNames.size());
-    arguments = std::string("-") + (known ? NaacencPresetNames[job.aacPresetIndex] : "");
+    rate = std::string("-") + (known ? NaacencPresetNames[job.aacPresetIndex] : "");
   }
-  arguments += job.aacSpeedIndex != 0 ? " -qf " : " -qh ";
-  arguments += "-he";
-  if (job.channelMode == kChannelsMono) arguments += " -mono";
-  if (job.formatId == kFormatAac) arguments += " -exportiso";
-  if (job.optionChecked != 0) arguments += " -pns";
-
-  // naacenc writes MP4 for both output formats.
-  job.outputPath += settings.mp4Extension();
-  arguments += " " + Quoted(job.sourcePath) + " " + Quoted(job.outputPath);
+  return FillTemplate(row.commandTemplate, {rate, job.aacSpeedIndex != 0 ? "f" : "h",
+                                            job.channelMode == kChannelsMono ? " -mono" : "",
+                                            job.formatId == kFormatAac ? " -exportiso" : "",
+                                            job.optionChecked != 0 ? " -pns" : "", job.sourcePath, target});
 }
 
 }  // namespace tavrix

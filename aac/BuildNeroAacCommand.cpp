@@ -2,7 +2,6 @@
 #include <string>
 
 #include "aac/AacEncoderCommands.h"
-#include "aac/Mp4OutputPath.h"
 #include "engine/OutputFormat.h"
 #include "platform/CommandLine.h"
 
@@ -10,8 +9,8 @@ namespace tavrix {
 
 namespace {
 
-// Profile option by encoder number, starting at 10 (Auto lets the encoder decide).
-constexpr const char* kNeroProfiles[] = {"", "-lc ", "-he ", "-hev2 "};
+// Profile option by the encoder's place in the Nero row (Auto lets the encoder decide).
+constexpr std::array<const char*, 4> kNeroProfiles{"", "-lc ", "-he ", "-hev2 "};
 
 std::string NeroRateOption(const JobRecord& job) {
   switch (job.bitrateMode) {
@@ -32,20 +31,15 @@ std::string NeroRateOption(const JobRecord& job) {
 
 }  // namespace
 
-void BuildNeroAacCommand(JobRecord& job, std::string& program, std::string& arguments,
-                         const ToolSettings& settings) {
-  program = "neroAacEnc.exe ";
-  arguments = NeroRateOption(job);
-  const int profileIndex = job.aacEncoderId - 10;
-  if (profileIndex >= 0 && profileIndex < static_cast<int>(std::size(kNeroProfiles))) {
-    arguments += kNeroProfiles[profileIndex];
-  }
-  if (job.bitrateMode == kModeAbr && job.neroTwoPass != 0) arguments += "-2pass ";
-
-  // Nero always writes MP4; for the AAC format that is an intermediate file the ADTS stream is
-  // taken from afterwards.
-  job.outputPath = Mp4OutputPath(job.outputPath, job.formatId, settings.mp4Extension());
-  arguments += "-if " + Quoted(job.sourcePath) + " -of " + Quoted(job.outputPath);
+// Nero always writes MP4; for the AAC format `target` is an intermediate file the ADTS stream is
+// taken from afterwards.
+std::string BuildNeroAacCommand(const ToolRow& row, const JobRecord& job, const std::string& target,
+                                const ToolSettings&) {
+  const std::size_t profile = static_cast<std::size_t>(job.aacEncoderId - row.firstAacEncoder);
+  const bool twoPass = job.bitrateMode == kModeAbr && job.neroTwoPass != 0;
+  return FillTemplate(row.commandTemplate,
+                      {NeroRateOption(job), profile < kNeroProfiles.size() ? kNeroProfiles[profile] : "",
+                       twoPass ? "-2pass " : "", job.sourcePath, target});
 }
 
 }  // namespace tavrix

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/OutputFormat.h"
+#include "engine/ToolRows.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/ChoiceList.h"
 #include "panel/LeadingNumber.h"
@@ -36,7 +37,7 @@ void FillOptions(JobRecord& job, const MainMembers& m, const DialogModel& dialog
   job.secondaryNumber = secondaryNumber;
   job.mp2MaxBitrate = NumberShownIn(dialog, kIdExtraCombo);
   job.mp4Decoder = settings.MP4DEC;
-  job.aacEncoderId = m.encoderIndex + 6;
+  job.aacEncoderId = AacEncoderForListIndex(m.encoderIndex);
   job.ownerWindow = 0;
   job.neroBitrate = Thousandfold(m.valueNumber);
   job.neroQuality = m.valueNumber;

@@ -9,6 +9,7 @@
 #include "app/OptionsFile.h"
 #include "app/SettingsTable.h"
 #include "cli/PrintableText.h"
+#include "engine/ToolRows.h"
 #include "engine/WorkerCount.h"
 #include "framework/DialogModel.h"
 #include "framework/MainDialogTemplate.h"
@@ -56,11 +57,15 @@ struct SetRule {
 
 constexpr int kAac = 0, kMp4Format = 1, kApe = 2, kFlac = 3, kMp2 = 4, kMp3 = 5, kMpc = 6, kOfr = 7, kOgg = 8,
               kWma = 11, kWv = 12, kOpus = 13;
-constexpr int kFaac = 6, kItunes = 9, kNero = 10, kWinampLc = 14;
+// The AAC encoder numbers the presets name, from the tool rows.
+const int kFaac = AacEncoderNumber("faac");
+const int kItunes = AacEncoderNumber("iTunes");
+const int kNero = AacEncoderNumber("neroAacEnc");
+const int kWinampLc = AacEncoderNumber("enc_aacplus");
 
 using P = PanelSettings;
 
-constexpr SetRule kRules[] = {
+const SetRule kRules[] = {
     {.key = "Type", .allowed = Allowed::List, .control = kIdFormatCombo},
     {.key = "BR", .allowed = Allowed::List, .control = kIdModeCombo, .shown = kFormatInEffect},
     {.key = "Channels", .allowed = Allowed::List, .control = kIdChannelsCombo, .shown = kFormatInEffect},
@@ -116,7 +121,11 @@ constexpr SetRule kRules[] = {
     {.key = "OFR", .allowed = Allowed::List, .control = kIdPrimaryCombo, .shown = kOfr},
     {.key = "OFRSEEK", .allowed = Allowed::List, .control = kIdSecondaryCombo, .shown = kOfr},
     // AAC and MP4.
-    {.key = "AACProfile", .allowed = Allowed::List, .control = kIdEncoderCombo, .shown = kAac, .offset = 6},
+    {.key = "AACProfile",
+     .allowed = Allowed::List,
+     .control = kIdEncoderCombo,
+     .shown = kAac,
+     .offset = FirstListedAacEncoder()},
     {.key = "MP4TP2", .allowed = Allowed::List, .control = kIdModeCombo, .shown = kAac},
     {.key = "MP4CH",
      .allowed = Allowed::List,

@@ -23,7 +23,7 @@ struct JobOptions {
   int secondaryNumber = 0;    // number of the secondary list
   int mp2MaxBitrate = 0;      // number of the extra list (unused by the steps)
   int mp4Decoder = 0;         // setting MP4DEC
-  int aacEncoderId = 0;       // encoder list index + 6
+  int aacEncoderId = 0;       // encoder list index + FirstListedAacEncoder()
   std::intptr_t ownerWindow = 0;
   int neroBitrate = 0;        // valueNumber * 1000
   int neroQuality = 0;        // valueNumber

@@ -1,14 +1,13 @@
 // The AAC and MP4 panel: the encoder list and the controls of each encoder family.
 #include <array>
+#include <string_view>
 
+#include "engine/ToolRows.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/OptionPanel.h"
 
 namespace tavrix {
 namespace {
-
-// The encoder number is the list index + 6.
-constexpr int kFirstListedEncoder = 6;
 
 constexpr const char* kEncoders[] = {"faac [LC]",        "faac [Main]",         "faac [LTP]",
                                      "iTunes [LC]",      "NeroAACEnc [Auto]",   "NeroAACEnc [LC]",
@@ -41,37 +40,38 @@ constexpr const char* kNeroTypes[] = {"VBR", "CBR", "ABR"};
 constexpr const char* kWinampMpegVersions[] = {"MPEG-2", "MPEG-4"};
 constexpr const char* kWinampOptions[] = {"Normal", "PNS", "Speech", "PNS+Speech"};
 
+// The panel of each encoder family, by its tool row.
 struct EncoderFamily {
-  int first;
-  int last;
+  std::string_view tool;
   OptionPanel::Builder build;
 };
 
-// One value box per encoder: its up-down range and the setting it shows.
+// One value box per encoder of a family, by its place there: its up-down range and the setting it
+// shows.
 struct ValueBoxRange {
-  int encoder;
+  int member;
   int low;
   int high;
   int PanelSettings::*position;
 };
 
 constexpr std::array<ValueBoxRange, 4> kNeroBitrateBoxes{{
-    {10, 12, 465, &PanelSettings::NDB1},
-    {11, 12, 465, &PanelSettings::NDB2},
-    {12, 12, 191, &PanelSettings::NDB3},
-    {13, 12, 71, &PanelSettings::NDB4},
+    {0, 12, 465, &PanelSettings::NDB1},
+    {1, 12, 465, &PanelSettings::NDB2},
+    {2, 12, 191, &PanelSettings::NDB3},
+    {3, 12, 71, &PanelSettings::NDB4},
 }};
 
 constexpr std::array<ValueBoxRange, 3> kWinampBoxes{{
-    {14, 16, 320, &PanelSettings::WALC},
-    {15, 16, 128, &PanelSettings::WAHE},
-    {16, 96, 256, &PanelSettings::WAHEH},
+    {0, 16, 320, &PanelSettings::WALC},
+    {1, 16, 128, &PanelSettings::WAHE},
+    {2, 96, 256, &PanelSettings::WAHEH},
 }};
 
 template <std::size_t N>
-const ValueBoxRange* BoxFor(const std::array<ValueBoxRange, N>& boxes, int encoder) {
+const ValueBoxRange* BoxFor(const std::array<ValueBoxRange, N>& boxes, std::string_view tool, int encoder) {
   for (const ValueBoxRange& box : boxes)
-    if (box.encoder == encoder) return &box;
+    if (AacEncoderNumber(tool, box.member) == encoder) return &box;
   return nullptr;
 }
 
@@ -79,19 +79,21 @@ const ValueBoxRange* BoxFor(const std::array<ValueBoxRange, N>& boxes, int encod
 
 void OptionPanel::BuildAacPanel() {
   static constexpr std::array<EncoderFamily, 4> kFamilies{{
-      {6, 8, &OptionPanel::BuildFaacPanel},
-      {9, 9, &OptionPanel::BuildItunesPanel},
-      {10, 13, &OptionPanel::BuildNeroPanel},
-      {14, 16, &OptionPanel::BuildWinampPanel},
+      {"faac", &OptionPanel::BuildFaacPanel},
+      {"iTunes", &OptionPanel::BuildItunesPanel},
+      {"neroAacEnc", &OptionPanel::BuildNeroPanel},
+      {"enc_aacplus", &OptionPanel::BuildWinampPanel},
   }};
 
-  int index = settings_.AACProfile - kFirstListedEncoder;
+  int index = settings_.AACProfile - FirstListedAacEncoder();
   FillChoiceList(dialog_, kIdEncoderCombo, kEncoders, index);
-  settings_.AACProfile = index + kFirstListedEncoder;
-  // The older encoders 0 to 5 are not offered: the panel stays as the format switch left it.
+  settings_.AACProfile = AacEncoderForListIndex(index);
+  // The older encoders up to naacenc's are not offered: the panel stays as the format switch left
+  // it.
   if (index < 0) return;
+  const ToolRow* row = ToolRowForAacEncoder(settings_.AACProfile);
   for (const EncoderFamily& family : kFamilies) {
-    if (settings_.AACProfile >= family.first && settings_.AACProfile <= family.last) {
+    if (row && family.tool == row->name) {
       (this->*family.build)();
       return;
     }
@@ -176,7 +178,7 @@ void OptionPanel::BuildNeroPanel() {
     FixPass(0);
     SetTip(kIdValueEdit, "Битрейт (Kbps)");
   }
-  if (const ValueBoxRange* box = BoxFor(kNeroBitrateBoxes, settings_.AACProfile))
+  if (const ValueBoxRange* box = BoxFor(kNeroBitrateBoxes, "neroAacEnc", settings_.AACProfile))
     SetValueBox(box->low, box->high, settings_.*box->position, 3);
 }
 
@@ -198,7 +200,7 @@ void OptionPanel::BuildWinampPanel() {
   dialog_.EnableWindow(kIdChannelsCombo, false);
   FixPass(0);
   SetTip(kIdValueEdit, "Качество");
-  if (const ValueBoxRange* box = BoxFor(kWinampBoxes, settings_.AACProfile))
+  if (const ValueBoxRange* box = BoxFor(kWinampBoxes, "enc_aacplus", settings_.AACProfile))
     SetValueBox(box->low, box->high, settings_.*box->position, 3);
 }
 

@@ -3,8 +3,8 @@
 #include "panel/PanelChangeHandlers.h"
 
 #include <array>
-#include <climits>
 
+#include "engine/ToolRows.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/LeadingNumber.h"
 #include "panel/OptionPanel.h"
@@ -29,7 +29,7 @@ constexpr std::size_t kValueTextRead = 99;
 // What a handler reads from its control.
 enum class Read {
   Index,        // the selected index
-  IndexPlus6,   // the selected index + 6 (the AAC encoder number)
+  AacEncoder,   // the AAC encoder number of the selected index
   ChannelMode,  // ReadChannelMode
   Check,        // the check state
   Number,       // the leading integer of the edit's text
@@ -53,18 +53,30 @@ struct ChangeRow {
   Then then;
 };
 
-// A setting chosen by the AAC encoder number.
+// A setting chosen by the AAC encoder number: that of an encoder family (by its tool row), of
+// one member of it, or of the family and every number below it.
+constexpr int kWholeFamily = -1;
+
 struct EncoderTarget {
-  int first;
-  int last;
+  const char* tool;
   int PanelSettings::*setting;
   IntTarget choose;
+  int member = kWholeFamily;  // the encoder's place in the family
+  bool andBelow = false;
 };
+
+bool Covers(const EncoderTarget& t, int number) {
+  const ToolRow* row = ToolRowNamed(t.tool);
+  if (!row) return false;
+  const int first = t.member == kWholeFamily ? row->firstAacEncoder : row->firstAacEncoder + t.member;
+  const int last = t.member == kWholeFamily ? row->lastAacEncoder : first;
+  return number <= last && (t.andBelow || number >= first);
+}
 
 template <std::size_t N>
 int* ByEncoder(const std::array<EncoderTarget, N>& targets, PanelSettings& s, const DialogModel& d) {
   for (const EncoderTarget& t : targets) {
-    if (s.AACProfile < t.first || s.AACProfile > t.last) continue;
+    if (!Covers(t, s.AACProfile)) continue;
     return t.setting ? &(s.*t.setting) : t.choose(s, d);
   }
   return nullptr;
@@ -83,33 +95,33 @@ int* NeroValue(PanelSettings& s, const DialogModel& d) {
   static constexpr std::array<int PanelSettings::*, 4> kBitrates{&PanelSettings::NDB1, &PanelSettings::NDB2,
                                                                  &PanelSettings::NDB3, &PanelSettings::NDB4};
   if (ReadBitrateMode(d) == kModeVbr) return &s.NDQ;
-  return &(s.*kBitrates[s.AACProfile - 10]);
+  return &(s.*kBitrates[s.AACProfile - AacEncoderNumber("neroAacEnc")]);
 }
 
 constexpr std::array<EncoderTarget, 2> kAacPrimaryTargets{{
-    {INT_MIN, 8, nullptr, &FaacPrimary},
-    {9, 9, nullptr, &ItunesPrimary},
+    {.tool = "faac", .setting = nullptr, .choose = &FaacPrimary, .andBelow = true},
+    {.tool = "iTunes", .setting = nullptr, .choose = &ItunesPrimary},
 }};
 
 constexpr std::array<EncoderTarget, 4> kAacSecondaryTargets{{
-    {INT_MIN, 5, &PanelSettings::nqAAC, nullptr},
-    {6, 8, &PanelSettings::FAACSR, nullptr},
-    {9, 9, &PanelSettings::iTunesSR, nullptr},
-    {14, 16, &PanelSettings::WAMPG, nullptr},
+    {.tool = "naacenc", .setting = &PanelSettings::nqAAC, .choose = nullptr, .andBelow = true},
+    {.tool = "faac", .setting = &PanelSettings::FAACSR, .choose = nullptr},
+    {.tool = "iTunes", .setting = &PanelSettings::iTunesSR, .choose = nullptr},
+    {.tool = "enc_aacplus", .setting = &PanelSettings::WAMPG, .choose = nullptr},
 }};
 
 constexpr std::array<EncoderTarget, 3> kAacOptionTargets{{
-    {INT_MIN, 5, &PanelSettings::PNS, nullptr},
-    {6, 8, &PanelSettings::TNS, nullptr},
-    {9, 9, &PanelSettings::iTunesOFV, nullptr},
+    {.tool = "naacenc", .setting = &PanelSettings::PNS, .choose = nullptr, .andBelow = true},
+    {.tool = "faac", .setting = &PanelSettings::TNS, .choose = nullptr},
+    {.tool = "iTunes", .setting = &PanelSettings::iTunesOFV, .choose = nullptr},
 }};
 
 constexpr std::array<EncoderTarget, 5> kAacValueTargets{{
-    {6, 8, &PanelSettings::FAACCBR, nullptr},
-    {10, 13, nullptr, &NeroValue},
-    {14, 14, &PanelSettings::WALC, nullptr},
-    {15, 15, &PanelSettings::WAHE, nullptr},
-    {16, 16, &PanelSettings::WAHEH, nullptr},
+    {.tool = "faac", .setting = &PanelSettings::FAACCBR, .choose = nullptr},
+    {.tool = "neroAacEnc", .setting = nullptr, .choose = &NeroValue},
+    {.tool = "enc_aacplus", .setting = &PanelSettings::WALC, .choose = nullptr, .member = 0},
+    {.tool = "enc_aacplus", .setting = &PanelSettings::WAHE, .choose = nullptr, .member = 1},
+    {.tool = "enc_aacplus", .setting = &PanelSettings::WAHEH, .choose = nullptr, .member = 2},
 }};
 
 int* AacPrimary(PanelSettings& s, const DialogModel& d) {
@@ -187,7 +199,7 @@ constexpr ChangeRow kChangeRows[] = {
     {kIdSecondaryCombo, kSel, Formats({kFormatOfr}), Read::Index, &S::OFRSEEK, nullptr, nullptr, Then::Stop},
     {kIdSecondaryCombo, kSel, Formats({kFormatWma}), Read::Text, nullptr, nullptr, &WmaRate, Then::Rebuild},
     // 1050: encoder or codec
-    {kIdEncoderCombo, kSel, kAacMp4, Read::IndexPlus6, &S::AACProfile, nullptr, nullptr, Then::Rebuild},
+    {kIdEncoderCombo, kSel, kAacMp4, Read::AacEncoder, &S::AACProfile, nullptr, nullptr, Then::Rebuild},
     {kIdEncoderCombo, kSel, Formats({kFormatWma}), Read::Index, &S::WMAPR, nullptr, nullptr, Then::Rebuild},
     // 1051: passes
     {kIdPassCombo, kSel, kAacMp4, Read::Index, &S::ND2P, nullptr, nullptr, Then::Stop},
@@ -206,8 +218,8 @@ int ReadValue(const DialogModel& dialog, int id, Read read) {
   switch (read) {
     case Read::Index:
       return dialog.GetCurSel(id);
-    case Read::IndexPlus6:
-      return dialog.GetCurSel(id) + 6;
+    case Read::AacEncoder:
+      return AacEncoderForListIndex(dialog.GetCurSel(id));
     case Read::ChannelMode:
       return ReadChannelMode(dialog);
     case Read::Check:

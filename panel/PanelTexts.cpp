@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ToolRows.h"
 #include "framework/DialogModel.h"
 #include "framework/MainDialogTemplate.h"
 #include "panel/OptionPanel.h"
@@ -10,8 +11,6 @@
 namespace tavrix {
 namespace {
 
-constexpr int kFirstAacEncoder = 6;
-constexpr int kLastAacEncoder = 16;
 constexpr int kWmaCodecs = 5;
 constexpr int kModes = 3;     // VBR, CBR, ABR
 constexpr int kChannels = 3;  // Auto, Mono, Stereo
@@ -51,7 +50,7 @@ std::map<int, std::vector<std::string>> EveryPanelText() {
     const int format = outputFormats[position].id;
     PanelSettings settings;
     if (format == kFormatAac || format == kFormatMp4) {
-      for (int encoder = kFirstAacEncoder; encoder <= kLastAacEncoder; ++encoder)
+      for (int encoder = FirstListedAacEncoder(); encoder <= LastAacEncoder(); ++encoder)
         for (int mode = 0; mode < kModes; ++mode)
           for (int channels = 0; channels < kChannels; ++channels) {
             settings.AACProfile = encoder;

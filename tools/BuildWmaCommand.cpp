@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr int kRateModeFromJob = -1;
 
 struct WmaProfile {
-  bool script;  // false: wm8eutil, true: the Windows Media Encoder script
-  int notStartedCode;
+  const char* tool;        // its tool row: wm8eutil or the Windows Media Encoder script
   const char* codec;       // -a_codec; nullptr: wm8eutil takes none, nor -a_mode
   int rateMode;            // -a_mode: kRateModeFromJob or a fixed number
   bool content;            // -a_content with the speech option
@@ -27,13 +27,16 @@ struct WmaProfile {
   const char* settingSuffix;
 };
 
+constexpr const char* kWm8eutil = "WM8EUTIL";
+constexpr const char* kScript = "cscript";
+
 // Indexed by job.wmaCodec.
 constexpr WmaProfile kWmaProfiles[] = {
-    {false, kWm8eutilNotStarted, nullptr, kRateModeFromJob, false, false, ""},  // WMA8
-    {true, kWmcmdNotStarted, "WMA9STD", kRateModeFromJob, false, false, ""},
-    {true, kWmcmdNotStarted, "WMA9PRO", kRateModeFromJob, false, false, "_24"},
-    {true, kWmcmdNotStarted, "WMSP9", kRateModeFromJob, true, false, ""},
-    {true, kWmcmdNotStarted, "WMA9LSL", 2, false, true, ""},
+    {kWm8eutil, nullptr, kRateModeFromJob, false, false, ""},  // WMA8
+    {kScript, "WMA9STD", kRateModeFromJob, false, false, ""},
+    {kScript, "WMA9PRO", kRateModeFromJob, false, false, "_24"},
+    {kScript, "WMSP9", kRateModeFromJob, true, false, ""},
+    {kScript, "WMA9LSL", 2, false, true, ""},
 };
 
 struct WmaRateModeNumber {
@@ -63,27 +66,36 @@ std::string SettingName(const JobRecord& job) {
 
 }  // namespace
 
-int BuildWmaCommand(JobRecord& job, std::string& program, std::string& arguments,
-                    const ToolSettings& settings) {
+ToolPlan BuildWmaCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings) {
   const bool scriptHasAlbum = WmaScriptHasAlbum(settings) == 1;
-  if (job.wmaCodec < 0 || job.wmaCodec >= static_cast<int>(std::size(kWmaProfiles))) return kGeneralError;
+  ToolPlan plan;
+  if (job.wmaCodec < 0 || job.wmaCodec >= static_cast<int>(std::size(kWmaProfiles))) return plan;
   const WmaProfile& profile = kWmaProfiles[job.wmaCodec];
+  const ToolRow* row = ToolRowNamed(profile.tool);
+  const bool script = row->name == std::string_view(kScript);
 
   TagSet tags;
   ReadTagText(kTagBufferText, tags, true);
-  const std::string tagText = WmaTagArguments(tags, profile.script && scriptHasAlbum);
+  const std::string tagText = WmaTagArguments(tags, script && scriptHasAlbum);
+  const std::string setting =
+      profile.rateTextIsSetting ? job.wmaRateText : SettingName(job) + profile.settingSuffix;
 
-  job.outputPath += ".wma";
-  program = profile.script ? settings.wmaScriptCommand() : Quoted(settings.wm8eutilPath());
-  arguments = " " + tagText + "-input " + Quoted(job.sourcePath) + " -output " + Quoted(job.outputPath);
-  if (profile.codec != nullptr) {
-    const int rateMode = profile.rateMode == kRateModeFromJob ? RateModeNumber(job) : profile.rateMode;
-    arguments += " -a_mode " + std::to_string(rateMode) + " -a_codec " + profile.codec;
+  plan.action = PlanAction::Launch;
+  plan.tool = row;
+  plan.notStartedCode = row->notStartedCode;
+  plan.resultExtension = row->extension;
+  plan.resultPath = plan.writePath = stem + plan.resultExtension;
+  if (!script) {
+    plan.commandLine = FillTemplate(
+        row->commandTemplate, {settings.wm8eutilPath(), tagText, job.sourcePath, plan.writePath, setting});
+    return plan;
   }
-  if (profile.content) arguments += " -a_content " + std::to_string(job.optionChecked);
-  arguments += " -a_setting ";
-  arguments += profile.rateTextIsSetting ? job.wmaRateText : SettingName(job) + profile.settingSuffix;
-  return profile.notStartedCode;
+  const int rateMode = profile.rateMode == kRateModeFromJob ? RateModeNumber(job) : profile.rateMode;
+  const std::string content = profile.content ? " -a_content " + std::to_string(job.optionChecked) : "";
+  plan.commandLine = FillTemplate(row->commandTemplate,
+                                  {settings.wmaScriptCommand(), tagText, job.sourcePath, plan.writePath,
+                                   std::to_string(rateMode), profile.codec, content, setting});
+  return plan;
 }
 
 }  // namespace tavrix

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "engine/JobRecord.h"
+#include "engine/ToolPlan.h"
 #include "engine/ToolSettings.h"
 
 namespace tavrix {
 
-// Fills the program part and the argument part (both empty on entry), appends ".wma" to
-// job.outputPath and returns 1001030 (wm8eutil) or 1001031 (the script); -1 when job.wmaCodec is
-// outside 0..4 (then nothing is written). The tag values come from "tagbuf.txt" in the current
-// folder.
-int BuildWmaCommand(JobRecord& job, std::string& program, std::string& arguments,
-                    const ToolSettings& settings);
+// The plan of a WMA job whose result is `stem` + ".wma": wm8eutil (not-started code 1001030) or
+// the script (1001031) by job.wmaCodec; nothing when the codec is outside 0..4. The tag values
+// come from "tagbuf.txt" in the current folder. Changes nothing.
+ToolPlan BuildWmaCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings);
 
 }  // namespace tavrix

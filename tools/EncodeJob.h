@@ -11,8 +11,4 @@ namespace tavrix {
 // job.mp3Bitrate (ABR 320 is sent as 310). Returns 0 or a result code.
 int EncodeJob(JobRecord& job, StepContext& ctx);
 
-// The extension of a format whose command line is built here (".mp3", ".flac"...); null for the
-// others.
-const char* OwnEncoderExtension(int formatId);
-
 }  // namespace tavrix

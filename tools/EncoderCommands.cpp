@@ -26,8 +26,8 @@ constexpr LameRateOption kLameRateOptions[] = {
 constexpr std::array<const char*, 3> kOpusRateModes{" --vbr", " --hard-cbr", " --cvbr"};
 constexpr std::array<const char*, 3> kOpusDownmixes{"", " --downmix-mono", " --downmix-stereo"};
 
-// Indexed by whether mpcEncoder is nonzero: SV7 or SV8.
-constexpr const char* kMpcPrograms[] = {"mppenc.exe ", "mpcenc.exe "};
+// The program of the mppenc row that writes SV8 (a nonzero mpcEncoder).
+constexpr const char* kSv8Encoder = "mpcenc";
 
 // An entry of a fixed name list, or `other` for an index outside it (for the OptimFROG lists,
 // which the panel never leaves, an empty name rather than a read outside the list).
@@ -50,63 +50,55 @@ int Mp3BitrateFor(const JobRecord& job) {
   return job.bitrateMode == kModeAbr && job.mp3Bitrate == 320 ? 310 : job.mp3Bitrate;
 }
 
-std::string BuildLameCommand(const JobRecord& job, const std::string& target) {
+std::string BuildLameCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
   // "-m s" stays even for mono: the later "-m m" overrides it.
-  std::string line = "lame.exe -q " + std::to_string(job.lameQuality) + " -m s " + LameRateText(job);
-  if (job.channelMode == kChannelsMono) line += " -m m";
-  return line + " " + Quoted(job.sourcePath) + " " + Quoted(target);
+  return FillTemplate(row.commandTemplate,
+                      {std::to_string(job.lameQuality), LameRateText(job),
+                       job.channelMode == kChannelsMono ? " -m m" : "", job.sourcePath, target});
 }
 
-std::string BuildMpcEncoderCommand(const JobRecord& job, const std::string& target) {
-  return std::string(kMpcPrograms[job.mpcEncoder != 0 ? 1 : 0]) + "--overwrite --quality " +
-         std::to_string(job.mpcQuality) + ".00 " + Quoted(job.sourcePath) + " " + Quoted(target);
+std::string BuildMpcEncoderCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {job.mpcEncoder != 0 ? kSv8Encoder : row.name,
+                                            std::to_string(job.mpcQuality), job.sourcePath, target});
 }
 
-std::string BuildVencCommand(const JobRecord& job, const std::string& target) {
+std::string BuildVencCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
   // The quality follows "-q" directly: list index 0 gives -q-2.
-  return "venc.exe -q" + std::to_string(job.oggQualityIndex - 2) + " " + Quoted(job.sourcePath) + " " +
-         Quoted(target);
+  return FillTemplate(row.commandTemplate, {std::to_string(job.oggQualityIndex - 2), job.sourcePath, target});
 }
 
-std::string BuildMacCommand(const JobRecord& job, const std::string& target) {
-  return "mac.exe " + Quoted(job.sourcePath) + " " + Quoted(target) + " -c" +
-         std::to_string(job.apeLevel + 1) + "000";
+std::string BuildMacCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {job.sourcePath, target, std::to_string(job.apeLevel + 1)});
 }
 
-std::string BuildWavpackCommand(const JobRecord& job, const std::string& target) {
-  return std::string("wavpack.exe -y -m -") +
-         NameAt(WavpackModeSuffixes, job.wavpackMode, kWavpackOtherSuffix) + " " + Quoted(job.sourcePath) +
-         " " + Quoted(target);
+std::string BuildWavpackCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {NameAt(WavpackModeSuffixes, job.wavpackMode, kWavpackOtherSuffix),
+                                            job.sourcePath, target});
 }
 
-std::string BuildFlacCommand(const JobRecord& job, const std::string& target) {
-  // Two blanks before the level: the program part ends in one and the arguments start with one.
-  return "flac.exe -f  -" + std::to_string(job.flacLevel) + " " + Quoted(job.sourcePath) + " -o " +
-         Quoted(target);
+std::string BuildFlacCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {std::to_string(job.flacLevel), job.sourcePath, target});
 }
 
-std::string BuildTwolameCommand(const JobRecord& job, const std::string& target) {
-  std::string line = "twolame.exe ";
-  if (job.channelMode == kChannelsMono) line += "-a ";
-  line += "-b " + std::to_string(job.mp2Bitrate) + " ";
-  line += "-P " + std::to_string(job.secondaryNumber) + " ";
-  return line + Quoted(job.sourcePath) + " " + Quoted(target);
+std::string BuildTwolameCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate,
+                      {job.channelMode == kChannelsMono ? "-a " : "", std::to_string(job.mp2Bitrate),
+                       std::to_string(job.secondaryNumber), job.sourcePath, target});
 }
 
-std::string BuildOfrCommand(const JobRecord& job, const std::string& target) {
-  return std::string("ofr.exe --md5 --overwrite --mode ") + NameAt(OfrModeNames, job.ofrModeIndex) +
-         " --seek " + NameAt(OfrSeekNames, job.ofrSeekIndex) + " " + Quoted(job.sourcePath) + " --output " +
-         Quoted(target);
+std::string BuildOfrCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {NameAt(OfrModeNames, job.ofrModeIndex),
+                                            NameAt(OfrSeekNames, job.ofrSeekIndex), job.sourcePath, target});
 }
 
-std::string BuildTtaencCommand(const JobRecord& job, const std::string& target) {
-  return "ttaenc.exe -e " + Quoted(job.sourcePath) + " -o " + Quoted(target);
+std::string BuildTtaencCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate, {job.sourcePath, target});
 }
 
-std::string BuildOpusencCommand(const JobRecord& job, const std::string& target) {
-  return std::string("opusenc --bitrate ") + std::to_string(job.opusBitrate) +
-         NameAt(kOpusRateModes, job.bitrateMode) + NameAt(kOpusDownmixes, job.channelMode) + " " +
-         Quoted(job.sourcePath) + " " + Quoted(target);
+std::string BuildOpusencCommand(const ToolRow& row, const JobRecord& job, const std::string& target) {
+  return FillTemplate(row.commandTemplate,
+                      {std::to_string(job.opusBitrate), NameAt(kOpusRateModes, job.bitrateMode),
+                       NameAt(kOpusDownmixes, job.channelMode), job.sourcePath, target});
 }
 
 }  // namespace tavrix

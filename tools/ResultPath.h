@@ -8,8 +8,8 @@
 
 namespace tavrix {
 
-// targetBase plus the extension the job's format and encoder give; nothing when the job writes
-// no file of a name known in advance (no format, an unknown encoder, iTunes).
+// targetBase plus the extension the job's format and encoder give, from the encode step's own
+// plan; nothing when no encoder has the job's format, encoder number or codec.
 std::optional<std::string> ExpectedResultPath(const JobRecord& job, const ToolSettings& settings);
 
 }  // namespace tavrix

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aac/BuildAacCommand.h"
+#include "aac/EncodeWithItunes.h"
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
@@ -26,8 +27,8 @@ struct AacCommandCase {
   const char* name;
   void (*setup)(JobRecord& job, ToolSettings& settings);
   int expectedCode;
-  const char* expectedOutputPath;
-  const char* expectedCommandLine;  // program part followed by the argument part
+  const char* expectedOutputPath;  // the file the encoder is given to write
+  const char* expectedCommandLine;
   const char* tool;
   std::vector<std::string> expectedArgs;
 };
@@ -228,13 +229,16 @@ class AacCommandTest : public ::testing::TestWithParam<AacCommandCase>, public t
 TEST_P(AacCommandTest, BuildsTheLineTheEncoderReceives) {
   const AacCommandCase& c = GetParam();
   c.setup(job_, settings_);
-  std::string program;
-  std::string arguments;
+  const JobRecord given = job_;
 
-  EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), c.expectedCode);
-  EXPECT_EQ(job_.outputPath, c.expectedOutputPath);
-  const std::string commandLine = program + arguments;
+  const ToolPlan plan = BuildAacCommand(job_, job_.targetBase, settings_);
+  EXPECT_EQ(plan.action, PlanAction::Launch);
+  EXPECT_EQ(plan.notStartedCode, c.expectedCode);
+  EXPECT_EQ(plan.writePath, c.expectedOutputPath);
+  const std::string& commandLine = plan.commandLine;
   EXPECT_EQ(commandLine, c.expectedCommandLine);
+  // The builder changes nothing.
+  EXPECT_EQ(job_.outputPath, given.outputPath);
 
   test::ExpectToolReceives(launcher_, dir_.path(), c.tool, commandLine, c.expectedArgs);
 }
@@ -249,11 +253,11 @@ TEST_F(AacSelectionTest, ItunesOlderThanSixIsReportedAndNothingIsBuilt) {
     settings_.SetItunesMajorVersion(version);
     job_.aacEncoderId = 9;
     job_.formatId = kFormatMp4;
-    std::string program;
-    std::string arguments;
-    EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), kItunesTooOld) << version;
-    EXPECT_EQ(program, "");
-    EXPECT_EQ(arguments, "");
+    // iTunes converts by itself: no command line is built, and the conversion reports the version.
+    const ToolPlan plan = BuildAacCommand(job_, kBase, settings_);
+    EXPECT_EQ(plan.action, PlanAction::ItunesConverts);
+    EXPECT_EQ(plan.commandLine, "");
+    EXPECT_EQ(EncodeWithItunes(job_, ctx_), kItunesTooOld) << version;
     EXPECT_EQ(job_.outputPath, kBase);
   }
 }
@@ -262,11 +266,11 @@ TEST_F(AacSelectionTest, NumberWithoutEncoderBuildsNothing) {
   for (int number : {-1, 0, 4, 17}) {
     job_.aacEncoderId = number;
     job_.formatId = kFormatAac;
-    std::string program;
-    std::string arguments;
-    EXPECT_EQ(BuildAacCommand(job_, program, arguments, ctx_), kGeneralError) << number;
-    EXPECT_EQ(program, "") << number;
-    EXPECT_EQ(arguments, "") << number;
+    const ToolPlan plan = BuildAacCommand(job_, kBase, settings_);
+    EXPECT_EQ(plan.action, PlanAction::Nothing) << number;
+    EXPECT_EQ(plan.notStartedCode, kGeneralError) << number;
+    EXPECT_EQ(plan.commandLine, "") << number;
+    EXPECT_EQ(plan.writePath, "") << number;
     EXPECT_EQ(job_.outputPath, kBase) << number;
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aac/AacEncoderCommands.h"
+#include "aac/BuildAacCommand.h"
 #include "engine/OutputFormat.h"
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
@@ -161,7 +162,7 @@ enum class Container { kAdts, kMp4 };
 struct AacCase {
   const char* name;
   void (*setup)(JobRecord& job, ToolSettings& settings);
-  void (*build)(JobRecord&, std::string&, std::string&, const ToolSettings&);
+  std::string (*build)(const ToolRow&, const JobRecord&, const std::string&, const ToolSettings&);
   bool encodes;         // false: a profile without a free encoder
   Container container;  // the result's container
   const char* profile;  // as ffprobe names it
@@ -294,11 +295,13 @@ TEST_P(AacAdapterTest, EncodesAsAskedOrRefuses) {
   job.sourcePath = WriteSource(c.rate, c.channels);
   job.targetBase = dir_ / "out/song";
   job.outputPath = job.targetBase;
-  std::string program;
-  std::string arguments;
-  c.build(job, program, arguments, settings);
+  const ToolPlan plan = BuildAacCommand(job, job.targetBase, settings);
+  ASSERT_EQ(plan.action, PlanAction::Launch);
+  // The encoder number chose the case's builder.
+  ASSERT_EQ(plan.commandLine, c.build(*plan.tool, job, plan.writePath, settings));
+  const std::string& program = plan.commandLine;
 
-  const std::optional<int> code = RunCommand(program + arguments, dir_.path());
+  const std::optional<int> code = RunCommand(program, dir_.path());
   ASSERT_TRUE(code.has_value()) << program;
   ExpectSourceKept();
   if (!c.encodes) {
@@ -308,8 +311,8 @@ TEST_P(AacAdapterTest, EncodesAsAskedOrRefuses) {
     EXPECT_EQ(OutFolder(), std::vector<std::string>{});
     return;
   }
-  ASSERT_EQ(*code, 0) << program + arguments;
-  const std::string result = job.outputPath;
+  ASSERT_EQ(*code, 0) << program;
+  const std::string result = plan.writePath;
   EXPECT_EQ(OutFolder(), std::vector<std::string>{std::filesystem::path(result).filename().string()});
 
   const auto probed = Probe(result, dir_.path());
@@ -408,11 +411,11 @@ TEST_P(WmaAdapterTest, EncodesAsAskedOrRefuses) {
   job.sourcePath = WriteSource(44100, 2);
   job.targetBase = dir_ / "out/song";
   job.outputPath = job.targetBase;
-  std::string program;
-  std::string arguments;
-  BuildWmaCommand(job, program, arguments, settings);
+  const ToolPlan plan = BuildWmaCommand(job, job.targetBase, settings);
+  const std::string& program = plan.commandLine;
+  job.outputPath = plan.resultPath;
 
-  const std::optional<int> code = RunCommand(program + arguments, dir_.path());
+  const std::optional<int> code = RunCommand(program, dir_.path());
   ASSERT_TRUE(code.has_value()) << program;
   ExpectSourceKept();
   if (!c.encodes) {
@@ -421,7 +424,7 @@ TEST_P(WmaAdapterTest, EncodesAsAskedOrRefuses) {
     EXPECT_EQ(OutFolder(), std::vector<std::string>{});
     return;
   }
-  ASSERT_EQ(*code, 0) << program + arguments;
+  ASSERT_EQ(*code, 0) << program;
   EXPECT_EQ(OutFolder(), std::vector<std::string>{"song.wma"});
 
   const auto probed = Probe(job.outputPath, dir_.path());
@@ -468,11 +471,11 @@ TEST_F(WmaAdapterTest, TagValuesOfARussianSystemKeepTheirLetters) {
   job.sourcePath = WriteSource(44100, 2);
   job.targetBase = dir_ / "out/song";
   job.outputPath = job.targetBase;
-  std::string program;
-  std::string arguments;
-  BuildWmaCommand(job, program, arguments, settings);
+  const ToolPlan plan = BuildWmaCommand(job, job.targetBase, settings);
+  const std::string& program = plan.commandLine;
+  job.outputPath = plan.resultPath;
 
-  ASSERT_EQ(RunCommand(program + arguments, dir_.path()), 0) << program + arguments;
+  ASSERT_EQ(RunCommand(program, dir_.path()), 0) << program;
   const auto probed = Probe(job.outputPath, dir_.path());
   EXPECT_EQ(probed.at("TAG:title"), "Ая");
   EXPECT_EQ(probed.at("TAG:artist"), "Бв");

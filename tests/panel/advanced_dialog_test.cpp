@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "aac/AacEncoderCommands.h"
+#include "aac/BuildAacCommand.h"
 #include "engine/OutputFormat.h"
 #include "engine/ToolSettings.h"
 #include "framework/MainDialogTemplate.h"
@@ -46,11 +46,8 @@ std::string Mp4ResultName(const ToolSettings& tools) {
   job.aacEncoderId = 6;
   job.bitrateMode = kModeVbr;
   job.sourcePath = "/music/a.tmp.wav";
-  job.outputPath = "/music/a";
-  std::string program;
-  std::string arguments;
-  BuildFaacCommand(job, program, arguments, tools);
-  return job.outputPath;
+  job.targetBase = "/music/a";
+  return BuildAacCommand(job, job.targetBase, tools).resultPath;
 }
 
 class AdvancedDialogTest : public ::testing::Test {

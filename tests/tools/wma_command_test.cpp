@@ -9,6 +9,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "engine/ToolLauncher.h"
+#include "platform/CommandLine.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolReceives.h"
 #include "tests/tags/CodePages.h"
@@ -36,7 +37,7 @@ struct WmaCommandCase {
   const char* tagbuf;  // nullptr: no "tagbuf.txt"
   Script script;
   int expectedCode;
-  const char* expectedCommandLine;  // program part followed by the argument part
+  const char* expectedCommandLine;
   const char* tool;
   std::vector<std::string> expectedArgs;
 };
@@ -252,12 +253,13 @@ TEST_P(WmaCommandTest, BuildsTheLineTheEncoderReceives) {
   c.setup(job_);
   if (c.tagbuf != nullptr) test::WriteFile(dir_ / "tagbuf.txt", c.tagbuf);
   WriteScript(c.script);
-  std::string program;
-  std::string arguments;
 
-  EXPECT_EQ(BuildWmaCommand(job_, program, arguments, settings_), c.expectedCode);
-  EXPECT_EQ(job_.outputPath, kTarget);
-  const std::string commandLine = program + arguments;
+  const ToolPlan plan = BuildWmaCommand(job_, job_.targetBase, settings_);
+  EXPECT_EQ(plan.notStartedCode, c.expectedCode);
+  EXPECT_EQ(plan.writePath, kTarget);
+  EXPECT_EQ(plan.resultPath, kTarget);
+  EXPECT_EQ(job_.outputPath, kBase);  // the builder changes nothing
+  const std::string& commandLine = plan.commandLine;
   EXPECT_EQ(commandLine, c.expectedCommandLine);
 
   test::ExpectToolReceives(launcher_, dir_.path(), c.tool, commandLine, c.expectedArgs);
@@ -277,14 +279,13 @@ TEST_F(WmaCommandRulesTest, EncoderPathWithBlanksIsQuoted) {
   job_.wmaRateText = "64";
   job_.wmaSampleRateText = "44100";
   job_.channelMode = kChannelsStereo;
-  std::string program;
-  std::string arguments;
 
-  EXPECT_EQ(BuildWmaCommand(job_, program, arguments, settings_), kWm8eutilNotStarted);
-  EXPECT_EQ(program, "\"" + tool + "\"");
+  const ToolPlan plan = BuildWmaCommand(job_, job_.targetBase, settings_);
+  EXPECT_EQ(plan.notStartedCode, kWm8eutilNotStarted);
+  EXPECT_EQ(plan.commandLine.rfind("\"" + tool + "\" ", 0), 0u) << plan.commandLine;
 
   std::filesystem::create_directory(folder);
-  test::ExpectToolReceives(launcher_, folder, "WM8EUTIL.exe", program + arguments,
+  test::ExpectToolReceives(launcher_, folder, "WM8EUTIL.exe", plan.commandLine,
                            {"-title", "A", "-input", kSource, "-output", kTarget, "-a_setting", "64_44_2"});
 }
 
@@ -292,12 +293,11 @@ TEST_F(WmaCommandRulesTest, ProfileOutsideTableBuildsNothing) {
   test::WriteFile(dir_ / "tagbuf.txt", kAllTags);
   for (int codec : {-1, 5}) {
     job_.wmaCodec = codec;
-    std::string program;
-    std::string arguments;
-    EXPECT_EQ(BuildWmaCommand(job_, program, arguments, settings_), kGeneralError) << codec;
-    EXPECT_EQ(program, "") << codec;
-    EXPECT_EQ(arguments, "") << codec;
-    EXPECT_EQ(job_.outputPath, kBase) << codec;
+    const ToolPlan plan = BuildWmaCommand(job_, job_.targetBase, settings_);
+    EXPECT_EQ(plan.action, PlanAction::Nothing) << codec;
+    EXPECT_EQ(plan.notStartedCode, kGeneralError) << codec;
+    EXPECT_EQ(plan.commandLine, "") << codec;
+    EXPECT_EQ(plan.resultPath, "") << codec;
   }
 }
 
@@ -310,11 +310,10 @@ TEST_F(WmaCommandRulesTest, TagValuesAreConvertedFromOemToAnsi) {
   job_.wmaRateText = "128";
   job_.wmaSampleRateText = "44100";
   job_.channelMode = kChannelsStereo;
-  std::string program;
-  std::string arguments;
 
-  BuildWmaCommand(job_, program, arguments, settings_);
-  EXPECT_EQ(arguments.rfind(" -title \"\xC0\xFF\" -input ", 0), 0u) << arguments;
+  const std::string line = BuildWmaCommand(job_, job_.targetBase, settings_).commandLine;
+  const std::string program = Quoted(settings_.wm8eutilPath());
+  EXPECT_EQ(line.rfind(program + " -title \"\xC0\xFF\" -input ", 0), 0u) << line;
 }
 
 TEST_F(WmaCommandRulesTest, ScriptIsExaminedOnlyOnce) {
@@ -325,10 +324,8 @@ TEST_F(WmaCommandRulesTest, ScriptIsExaminedOnlyOnce) {
 
   test::WriteFile(dir_ / "tagbuf.txt", kAllTags);
   job_.wmaCodec = 1;
-  std::string program;
-  std::string arguments;
-  BuildWmaCommand(job_, program, arguments, settings_);
-  EXPECT_EQ(arguments.find("-album"), std::string::npos) << arguments;
+  const std::string line = BuildWmaCommand(job_, job_.targetBase, settings_).commandLine;
+  EXPECT_EQ(line.find("-album"), std::string::npos) << line;
 
   ForgetWmaScriptHasAlbum();
   EXPECT_EQ(WmaScriptHasAlbum(settings_), 1);
