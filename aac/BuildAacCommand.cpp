@@ -25,7 +25,8 @@ constexpr AacBuilder kAacBuilders[] = {
 
 }  // namespace
 
-ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings) {
+ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings,
+                         PlanDetail detail) {
   ToolPlan plan;
   const ToolRow* row = ToolRowForAacEncoder(job.aacEncoderId);
   const AacBuilder* builder = nullptr;
@@ -45,7 +46,7 @@ ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const To
     return plan;
   }
   plan.action = PlanAction::Launch;
-  plan.commandLine = builder->build(*row, job, plan.writePath, settings);
+  if (detail == PlanDetail::Whole) plan.commandLine = builder->build(*row, job, plan.writePath, settings);
   return plan;
 }
 

@@ -11,6 +11,7 @@ namespace tavrix {
 // The plan of an AAC or MP4 job whose files are named after `stem`: the encoder's command line
 // (for iTunes, its own conversion), the file it writes and the result. Nothing when no encoder has
 // the number. Changes nothing.
-ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings);
+ToolPlan BuildAacCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings,
+                         PlanDetail detail = PlanDetail::Whole);
 
 }  // namespace tavrix

@@ -15,6 +15,10 @@ enum class PlanAction {
   MoveWav,         // WAV output: the input is moved, no tool runs
 };
 
+// How much of a plan is wanted: the claim at queue time needs only its paths, and building the
+// command line may read files (the WMA tags, the encoder script).
+enum class PlanDetail { PathsOnly, Whole };
+
 struct ToolPlan {
   PlanAction action = PlanAction::Nothing;
   const ToolRow* tool = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/ToolRunLog.h"
 
 #include <cerrno>
+#include <string_view>
 
 namespace tavrix {
 namespace {
@@ -12,6 +13,18 @@ thread_local ToolRunLog* boundLog = nullptr;
 
 bool Failed(const ToolRunRecord& run) {
   return !run.exitCode || *run.exitCode != 0;
+}
+
+// An adapter whose Debian tool is there but would not start says why on its standard error
+// ("venc: oggenc could not be started: Permission denied (/usr/bin/oggenc)"); its last such line.
+std::string AdapterStartReason(const std::string& output) {
+  constexpr std::string_view kMark = " could not be started: ";
+  const std::size_t mark = output.rfind(kMark);
+  if (mark == std::string::npos) return {};
+  const std::size_t begin = output.rfind('\n', mark);
+  const std::size_t end = output.find('\n', mark);
+  const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+  return output.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 }  // namespace
@@ -59,9 +72,12 @@ std::unique_ptr<JobDetails> ToolRunLog::Details() const {
       details->outcome = failing->program + " could not be started: " + failing->failure.Text();
     } else if (*failing->exitCode == kToolMissingExitCode) {
       details->notStarted = true;
-      details->toolMissing = true;
-      details->outcome = failing->program + " could not be started: its adapter ended with exit code " +
-                         std::to_string(kToolMissingExitCode) + " (" + failing->file + ")";
+      const std::string reason = AdapterStartReason(failing->output);
+      details->toolMissing = reason.empty();
+      details->outcome = !reason.empty()
+                             ? reason
+                             : failing->program + " could not be started: its adapter ended with exit code " +
+                                   std::to_string(kToolMissingExitCode) + " (" + failing->file + ")";
     } else if (*failing->exitCode == 0) {
       // Every tool did its part; what failed came after (a check of the result, a file move).
       details->outcome = failing->program + ": exit code 0, the job failed after it";

@@ -66,25 +66,27 @@ std::string SettingName(const JobRecord& job) {
 
 }  // namespace
 
-ToolPlan BuildWmaCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings) {
-  const bool scriptHasAlbum = WmaScriptHasAlbum(settings) == 1;
+ToolPlan BuildWmaCommand(const JobRecord& job, const std::string& stem, const ToolSettings& settings,
+                         PlanDetail detail) {
   ToolPlan plan;
   if (job.wmaCodec < 0 || job.wmaCodec >= static_cast<int>(std::size(kWmaProfiles))) return plan;
   const WmaProfile& profile = kWmaProfiles[job.wmaCodec];
   const ToolRow* row = ToolRowNamed(profile.tool);
   const bool script = row->name == std::string_view(kScript);
+  plan.action = PlanAction::Launch;
+  plan.tool = row;
+  plan.notStartedCode = row->notStartedCode;
+  plan.resultExtension = row->extension;
+  plan.resultPath = plan.writePath = stem + plan.resultExtension;
+  if (detail == PlanDetail::PathsOnly) return plan;
 
+  const bool scriptHasAlbum = WmaScriptHasAlbum(settings) == 1;
   TagSet tags;
   ReadTagText(kTagBufferText, tags, true);
   const std::string tagText = WmaTagArguments(tags, script && scriptHasAlbum);
   const std::string setting =
       profile.rateTextIsSetting ? job.wmaRateText : SettingName(job) + profile.settingSuffix;
 
-  plan.action = PlanAction::Launch;
-  plan.tool = row;
-  plan.notStartedCode = row->notStartedCode;
-  plan.resultExtension = row->extension;
-  plan.resultPath = plan.writePath = stem + plan.resultExtension;
   if (!script) {
     plan.commandLine = FillTemplate(
         row->commandTemplate, {settings.wm8eutilPath(), tagText, job.sourcePath, plan.writePath, setting});

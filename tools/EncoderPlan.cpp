@@ -28,7 +28,7 @@ constexpr FormatBuilder kFormatBuilders[] = {
 
 constexpr const char* kWavExtension = ".wav";
 
-ToolPlan PlanOwnEncoder(const JobRecord& job, const std::string& stem) {
+ToolPlan PlanOwnEncoder(const JobRecord& job, const std::string& stem, PlanDetail detail) {
   ToolPlan plan;
   const ToolRow* row = ToolRowForFormat(job.formatId);
   for (const FormatBuilder& format : kFormatBuilders) {
@@ -38,20 +38,21 @@ ToolPlan PlanOwnEncoder(const JobRecord& job, const std::string& stem) {
     plan.notStartedCode = row->notStartedCode;
     plan.resultExtension = row->extension;
     plan.resultPath = plan.writePath = stem + plan.resultExtension;
-    plan.commandLine = format.build(*row, job, plan.writePath);
+    if (detail == PlanDetail::Whole) plan.commandLine = format.build(*row, job, plan.writePath);
   }
   return plan;
 }
 
 }  // namespace
 
-ToolPlan PlanEncoder(const JobRecord& job, const std::string& stem, const ToolSettings& settings) {
+ToolPlan PlanEncoder(const JobRecord& job, const std::string& stem, const ToolSettings& settings,
+                     PlanDetail detail) {
   switch (job.formatId) {
     case kFormatAac:
     case kFormatMp4:
-      return BuildAacCommand(job, stem, settings);
+      return BuildAacCommand(job, stem, settings, detail);
     case kFormatWma:
-      return BuildWmaCommand(job, stem, settings);
+      return BuildWmaCommand(job, stem, settings, detail);
     case kFormatWav: {
       ToolPlan plan;
       plan.action = PlanAction::MoveWav;
@@ -60,7 +61,7 @@ ToolPlan PlanEncoder(const JobRecord& job, const std::string& stem, const ToolSe
       return plan;
     }
     default:
-      return PlanOwnEncoder(job, stem);
+      return PlanOwnEncoder(job, stem, detail);
   }
 }
 

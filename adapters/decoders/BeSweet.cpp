@@ -48,8 +48,8 @@ int ServeBeSweet(const std::vector<std::string>& args, std::string_view adapter)
   ffmpeg.insert(ffmpeg.end(),
                 {"-ac", "2", "-c:a", "pcm_s16le", "-f", "wav", "-y", "file:" + output.TempPath()});
   std::optional<double> muxed;
-  const std::optional<int> status = RunFfmpeg(ffmpeg, {}, &muxed);
-  if (!status) return MissingTool(adapter, "ffmpeg");
+  const ToolExit status = RunFfmpeg(ffmpeg, {}, &muxed);
+  if (!status) return NotStarted(adapter, "ffmpeg", status.failure);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
   if (!layout || layout->Frames() == 0)

@@ -18,15 +18,15 @@ constexpr int kDecodeFailed = 255;
 // The length faad gives for the source ("LC AAC\t10.023 secs, 2 ch, 44100 Hz"), which it reads
 // from the file's header without decoding it.
 std::optional<double> FaadSeconds(const std::string& source) {
-  const std::optional<CapturedRun> info = CaptureToolErrors({"faad", "-i", source});
-  if (!info || info->status != 0) return std::nullopt;
-  const std::size_t secs = info->output.rfind(" secs");
+  const CapturedRun info = CaptureToolErrors({"faad", "-i", source});
+  if (!info || *info != 0) return std::nullopt;
+  const std::size_t secs = info.output.rfind(" secs");
   if (secs == std::string::npos) return std::nullopt;
   std::size_t start = secs;
-  while (start > 0 && (std::isdigit(static_cast<unsigned char>(info->output[start - 1])) ||
-                       info->output[start - 1] == '.'))
+  while (start > 0 &&
+         (std::isdigit(static_cast<unsigned char>(info.output[start - 1])) || info.output[start - 1] == '.'))
     --start;
-  return DecimalNumber(std::string_view(info->output).substr(start, secs - start));
+  return DecimalNumber(std::string_view(info.output).substr(start, secs - start));
 }
 
 }  // namespace
@@ -40,9 +40,8 @@ int ServeNeroAacDec(const std::vector<std::string>& args, std::string_view adapt
   StagedOutput output(args[4]);
   if (output.TempPath().empty())
     return Fail(adapter, "cannot create a file beside " + args[4], kDecodeFailed);
-  const std::optional<int> status =
-      RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
-  if (!status) return MissingTool(adapter, "faad");
+  const ToolExit status = RunTool({"faad", "-q", "-b", "1", "-f", "1", "-o", output.TempPath(), source});
+  if (!status) return NotStarted(adapter, "faad", status.failure);
   const std::optional<WavLayout> layout = ReadWavLayout(output.TempPath());
   if (*status != 0 || !layout || layout->Frames() == 0)
     return Fail(adapter, "faad could not decode " + source, kDecodeFailed);

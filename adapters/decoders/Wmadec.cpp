@@ -47,8 +47,8 @@ int ServeWmadec(const std::vector<std::string>& args, std::string_view adapter) 
   ffmpeg.insert(ffmpeg.end(), {"-c:a", form->codec, "-ar", std::to_string(*rate), "-ac",
                                std::to_string(*channels), "-f", form->format, "pipe:1"});
   // A write error on standard output (the program's WAV on a full disk) is a failure.
-  const std::optional<int> status = RunFfmpeg(ffmpeg);
-  if (!status) return MissingTool(adapter, "ffmpeg");
+  const ToolExit status = RunFfmpeg(ffmpeg);
+  if (!status) return NotStarted(adapter, "ffmpeg", status.failure);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + source, ToolFailed(*status));
   return 0;
 }

@@ -24,8 +24,9 @@ constexpr int kMostChannels = 2;
 
 int Encode(std::string_view name, const MacJob& job) {
   if (auto refused = RefuseSameFile(name, job.source, job.target, kEncodeFailedStatus)) return *refused;
-  if (!FindRealTool("java")) return MissingTool(name, "java");
-  if (!FindRealTool("jmac")) return MissingTool(name, "jmac");
+  for (const char* tool : {"java", "jmac"}) {
+    if (const ToolLookup found = LookUpTool(tool); !found.path) return NotStarted(name, tool, found.failure);
+  }
 
   const std::optional<WavLayout> layout = ReadWavLayout(job.source);
   if (!layout || (layout->PlainBits() != 8 && layout->PlainBits() != 16 && layout->PlainBits() != 24))
@@ -46,10 +47,10 @@ int Encode(std::string_view name, const MacJob& job) {
   RunOptions options;
   options.quiet = true;
   options.workingFolder = folder;
-  const std::optional<int> status = RunTool(
+  const ToolExit status = RunTool(
       {"jmac", "c" + std::to_string(job.level), FileNamePart(plain.Path()), FileNamePart(out.TempPath())},
       options);
-  if (!status) return MissingTool(name, "jmac");
+  if (!status) return NotStarted(name, "jmac", status.failure);
   if (*status != 0) return ToolFailed(*status);
   if (ApeTotalFrames(out.TempPath()) != layout->Frames())
     return Fail(name, "jmac wrote no complete APE file for " + job.source, kEncodeFailedStatus);

@@ -28,8 +28,8 @@ int ServeMpcenc(const std::vector<std::string>& built, std::string_view name) {
     if (auto refused = RefuseSameFile(name, args[args.size() - 2], args.back(), kEncodeFailedStatus))
       return *refused;
   }
-  const std::optional<std::string> encoder = FindRealTool(kEncoder);
-  if (!encoder) return MissingTool(name, kEncoder);
+  const ToolLookup encoder = LookUpTool(kEncoder);
+  if (!encoder.path) return NotStarted(name, kEncoder, encoder.failure);
 
   std::optional<ScratchFile> plain;
   if (args.size() >= 3) {
@@ -48,7 +48,7 @@ int ServeMpcenc(const std::vector<std::string>& built, std::string_view name) {
       source = plain->Path();
     }
   }
-  return PassThrough(*encoder, args);
+  return PassThrough(name, *encoder.path, args);
 }
 
 }  // namespace tavrix::adapters

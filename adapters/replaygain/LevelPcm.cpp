@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapters/replaygain/Requantizer.h"
+#include "adapters/support/StagedFiles.h"
 
 namespace tavrix::adapters {
 
@@ -18,15 +19,8 @@ namespace {
 constexpr std::size_t kChunkSamples = 1 << 14;
 constexpr double kKnee = 0.5;  // below it the limiter changes nothing
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+std::string_view Bytes(const std::uint8_t* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -143,11 +137,11 @@ bool WriteSamples(int fd, const PcmWav& wav, double scale, const WavegainRequest
     const std::size_t count = std::min(kChunkSamples, total - first);
     LevelChunk<Bits>(in + first * kBytes, out.data(), count, first, toLevelled, limits, requantizer,
                      wav.channels);
-    if (!WriteAll(fd, out.data(), count * kBytes)) return false;
+    if (!WriteAll(fd, Bytes(out.data(), count * kBytes))) return false;
   }
   if (wav.samples.size() & 1) {
     const std::uint8_t pad = 0;
-    return WriteAll(fd, &pad, 1);
+    return WriteAll(fd, Bytes(&pad, 1));
   }
   return true;
 }
@@ -156,7 +150,7 @@ bool WriteSamples(int fd, const PcmWav& wav, double scale, const WavegainRequest
 
 bool WriteLevelledPcm(int fd, const PcmWav& wav, double scale, const WavegainRequest& request) {
   const std::vector<std::uint8_t> header = Header(wav);
-  if (!WriteAll(fd, header.data(), header.size())) return false;
+  if (!WriteAll(fd, Bytes(header.data(), header.size()))) return false;
   return wav.bits == 16 ? WriteSamples<16>(fd, wav, scale, request)
                         : WriteSamples<24>(fd, wav, scale, request);
 }

@@ -194,11 +194,14 @@ int LevelPcmWav(const PcmWav& pcm, mode_t mode, const WavegainRequest& request, 
   PrintGain(request.wav, trackGain, request);
   if (!request.apply) return 0;
   TempFile temp(TempPathFor(request.wav));
-  if (temp.fd() < 0) return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno));
+  if (temp.fd() < 0)
+    return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno), kWavegainFailedStatus);
   if (!WriteLevelledPcm(temp.fd(), pcm, std::pow(10.0, (trackGain + request.extraGainDb) / 20.0), request))
-    return Fail(adapter, "cannot write " + temp.path() + " whole: " + std::strerror(errno));
+    return Fail(adapter, "cannot write " + temp.path() + " whole: " + std::strerror(errno),
+                kWavegainFailedStatus);
   if (!temp.ReplaceOver(request.wav, mode))
-    return Fail(adapter, "cannot replace " + request.wav + ": " + std::strerror(errno));
+    return Fail(adapter, "cannot replace " + request.wav + ": " + std::strerror(errno),
+                kWavegainFailedStatus);
   return 0;
 }
 
@@ -220,32 +223,35 @@ bool UnshareWav(const std::string& wav) {
 int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view adapter) {
   const std::string& wav = request.wav;
   const SndfileApi* api = Sndfile();
-  if (api == nullptr) return Fail(adapter, std::string("cannot load libsndfile: ") + dlerror());
+  if (api == nullptr)
+    return Fail(adapter, std::string("cannot load libsndfile: ") + dlerror(), kWavegainFailedStatus);
   const SndfileApi& sf = *api;
   SF_INFO info{};
   SndFile in(sf.open(wav.c_str(), SFM_READ, &info));
-  if (!in) return Fail(adapter, "cannot read " + wav + ": " + sf.strerror(nullptr));
+  if (!in) return Fail(adapter, "cannot read " + wav + ": " + sf.strerror(nullptr), kWavegainFailedStatus);
   const SampleKind* kind = KindOf(info);
-  if (kind == nullptr) return Fail(adapter, wav + " is not a PCM WAV file");
+  if (kind == nullptr) return Fail(adapter, wav + " is not a PCM WAV file", kWavegainFailedStatus);
 
   const std::optional<double> trackGain = MeasureTrackGain(sf, in.get(), info);
-  if (!trackGain) return Fail(adapter, "cannot measure the loudness of " + wav);
+  if (!trackGain) return Fail(adapter, "cannot measure the loudness of " + wav, kWavegainFailedStatus);
   const double gainDb = *trackGain + request.extraGainDb;
   PrintGain(wav, *trackGain, request);
   if (!request.apply) return 0;
 
   struct stat wavStat {};
   if (stat(wav.c_str(), &wavStat) != 0 || sf.seek(in.get(), 0, SEEK_SET) != 0)
-    return Fail(adapter, "cannot read " + wav + " again");
+    return Fail(adapter, "cannot read " + wav + " again", kWavegainFailedStatus);
 
   TempFile temp(TempPathFor(wav));
-  if (temp.fd() < 0) return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno));
+  if (temp.fd() < 0)
+    return Fail(adapter, "cannot create " + temp.path() + ": " + std::strerror(errno), kWavegainFailedStatus);
   SF_INFO outInfo{};
   outInfo.samplerate = info.samplerate;
   outInfo.channels = info.channels;
   outInfo.format = info.format;
   SNDFILE* out = sf.openFd(temp.fd(), SFM_WRITE, &outInfo, SF_FALSE);
-  if (out == nullptr) return Fail(adapter, "cannot write " + temp.path() + ": " + sf.strerror(nullptr));
+  if (out == nullptr)
+    return Fail(adapter, "cannot write " + temp.path() + ": " + sf.strerror(nullptr), kWavegainFailedStatus);
   sf.command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   std::vector<int> channelMap(static_cast<std::size_t>(info.channels));
   const int mapBytes = static_cast<int>(channelMap.size() * sizeof(int));
@@ -254,9 +260,10 @@ int LevelWavThroughLibsndfile(const WavegainRequest& request, std::string_view a
 
   const bool copied = CopyLevelled(sf, in.get(), out, info, *kind, std::pow(10.0, gainDb / 20.0), request);
   const int closed = sf.close(out);
-  if (!copied || closed != 0) return Fail(adapter, "cannot write " + temp.path() + " whole");
+  if (!copied || closed != 0)
+    return Fail(adapter, "cannot write " + temp.path() + " whole", kWavegainFailedStatus);
   if (!temp.ReplaceOver(wav, wavStat.st_mode & 07777))
-    return Fail(adapter, "cannot replace " + wav + ": " + std::strerror(errno));
+    return Fail(adapter, "cannot replace " + wav + ": " + std::strerror(errno), kWavegainFailedStatus);
   return 0;
 }
 

@@ -9,12 +9,15 @@
 namespace tavrix::adapters {
 
 inline constexpr const char* kWavegainTempName = "wavegain.tmp";
+// wavegain's one failure status, an argument list it does not take included: the step reports
+// the code as it stands.
+inline constexpr int kWavegainFailedStatus = 1;
 
 // Prints the gain; with request.apply writes the WAV levelled by the track gain plus the extra
 // gain to "wavegain.tmp" in the current folder, or beside the WAV when that is on another file
 // system (created afresh, never through a link standing there), which
-// replaces the WAV only once it is complete. Returns 0, or 1 with a message on standard error and
-// the WAV as it was.
+// replaces the WAV only once it is complete. Returns 0, or kWavegainFailedStatus with a message on
+// standard error and the WAV as it was.
 int LevelWav(const WavegainRequest& request, std::string_view adapter);
 
 // A WAV with more than one name becomes a file of its own under this name, the other names

@@ -12,14 +12,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const std::string name = AdapterName(argc > 0 ? argv[0] : "wavegain");
   const ParsedWavegain parsed = ParseWavegainArguments(args);
-  if (const auto real = FindRealTool(name)) {
+  if (const std::optional<std::string> real = RealToolFor(args, "wavegain")) {
     // The WAV may be a second name of a source (we replace a WAV, never write into it); another
     // wavegain gets a file of its own.
     if (parsed.request && !UnshareWav(parsed.request->wav))
-      return Fail(name, "cannot copy " + parsed.request->wav);
-    return PassThrough(*real, args);
+      return Fail(name, "cannot copy " + parsed.request->wav, kWavegainFailedStatus);
+    return PassThrough(name, *real, args);
   }
 
-  if (!parsed.request) return Fail(name, parsed.error);
+  if (!parsed.request) return Fail(name, parsed.error, kWavegainFailedStatus);
   return LevelWav(*parsed.request, name);
 }

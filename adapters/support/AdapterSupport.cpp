@@ -35,11 +35,17 @@ int IfOpen(int fd) {
 
 }  // namespace
 
-std::string AdapterName(const char* argv0) {
-  std::string name = FileNamePart(argv0 ? argv0 : "");
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string WithoutExe(std::string name) {
   constexpr std::string_view kExe = ".exe";
-  if (name.size() > kExe.size() && name.ends_with(kExe)) name.resize(name.size() - kExe.size());
+  if (name.size() > kExe.size() &&
+      EqualsNoCase(std::string_view(name).substr(name.size() - kExe.size()), kExe))
+    name.resize(name.size() - kExe.size());
+  return name;
+}
+
+std::string AdapterName(const char* argv0) {
+  std::string name = WithoutExe(FileNamePart(argv0 ? argv0 : ""));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
 }
 
@@ -52,87 +58,104 @@ void DieWithParent() {
 namespace {
 
 // Starts a tool listed for the ending-signal handler (see EndingSignals.h).
-std::optional<pid_t> StartListed(const std::string& program, const std::vector<std::string>& args,
-                                 LaunchOptions launch) {
+StartedProcess StartListed(const std::string& program, const std::vector<std::string>& args,
+                           const LaunchOptions& launch) {
   CatchEndingSignals();
   EndingSignalsHeld held;
-  std::optional<pid_t> pid = StartProgram(program, args, launch);
-  if (pid) ListChild(*pid);
-  return pid;
+  StartedProcess started = LaunchProgram(program, args, launch);
+  if (started) ListChild(started.pid);
+  return started;
 }
 
-int WaitListed(pid_t pid) {
-  WaitProcessEnded(pid);
-  UnlistChild(pid);
-  return StatusOf(ReapProcess(pid));
+// The started tool waited for, or why it did not start.
+ToolExit WaitListed(const StartedProcess& started) {
+  ToolExit exit;
+  if (!started) {
+    exit.failure = started.failure;
+    return exit;
+  }
+  WaitProcessEnded(started.pid);
+  UnlistChild(started.pid);
+  exit.status = StatusOf(ReapProcess(started.pid));
+  return exit;
+}
+
+ToolExit NotFound(const ToolLookup& lookup) {
+  ToolExit exit;
+  exit.failure = lookup.failure;
+  return exit;
 }
 
 }  // namespace
 
-std::optional<int> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                              const RunOptions& options) {
-  if (args.empty()) return std::nullopt;
+ToolExit RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const RunOptions& options) {
   LaunchOptions launch;
   launch.show = options.quiet ? ShowMode::Hidden : ShowMode::Shown;
   launch.workingFolder = options.workingFolder;
   launch.stdinFd = options.stdinFd;
   launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : (options.quiet ? -1 : IfOpen(1));
   launch.stderrFd = options.stderrFd >= 0 ? options.stderrFd : (options.quiet ? -1 : IfOpen(2));
-  const std::optional<pid_t> pid = StartListed(program, args, launch);
-  if (!pid) return std::nullopt;
-  return WaitListed(*pid);
+  return WaitListed(StartListed(program, args, launch));
 }
 
-std::optional<int> RunTool(std::vector<std::string> args, const RunOptions& options) {
-  if (args.empty()) return std::nullopt;
-  std::optional<std::string> program = FindRealTool(args[0]);
-  if (!program) return std::nullopt;
-  return RunProgram(*program, args, options);
+ToolExit RunTool(std::vector<std::string> args, const RunOptions& options) {
+  const ToolLookup tool = LookUpTool(args.empty() ? std::string_view() : args[0]);
+  if (!tool.path) return NotFound(tool);
+  return RunProgram(*tool.path, args, options);
 }
 
 namespace {
 
 // Runs the tool with one of its standard descriptors (1 or 2) into a pipe read to the end.
-std::optional<CapturedRun> Capture(std::vector<std::string> args, int captured) {
-  std::optional<std::string> program = args.empty() ? std::nullopt : FindRealTool(args[0]);
-  if (!program) return std::nullopt;
+CapturedRun Capture(std::vector<std::string> args, int captured) {
+  CapturedRun run;
+  const ToolLookup tool = LookUpTool(args.empty() ? std::string_view() : args[0]);
+  if (!tool.path) {
+    run.failure = tool.failure;
+    return run;
+  }
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    run.failure = {.error = errno, .path = *tool.path, .interpreter = {}};
+    return run;
+  }
   LaunchOptions launch;
   launch.show = ShowMode::Hidden;
   (captured == 1 ? launch.stdoutFd : launch.stderrFd) = fds[1];
-  const std::optional<pid_t> pid = StartListed(*program, args, launch);
+  const StartedProcess started = StartListed(*tool.path, args, launch);
   close(fds[1]);
-  CapturedRun run;
   run.output = ReadToEnd(fds[0]);
   close(fds[0]);
-  if (!pid) return std::nullopt;
-  run.status = WaitListed(*pid);
+  static_cast<ToolExit&>(run) = WaitListed(started);
   return run;
 }
 
 }  // namespace
 
-std::optional<CapturedRun> CaptureTool(std::vector<std::string> args) {
+CapturedRun CaptureTool(std::vector<std::string> args) {
   return Capture(std::move(args), 1);
 }
 
-std::optional<CapturedRun> CaptureToolErrors(std::vector<std::string> args) {
+CapturedRun CaptureToolErrors(std::vector<std::string> args) {
   return Capture(std::move(args), 2);
 }
 
-std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options,
-                                        std::string& errors) {
-  std::optional<std::string> program = args.empty() ? std::nullopt : FindRealTool(args[0]);
-  if (!program) return std::nullopt;
+ToolExit RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options, std::string& errors) {
+  const ToolLookup tool = LookUpTool(args.empty() ? std::string_view() : args[0]);
+  if (!tool.path) return NotFound(tool);
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ToolExit failed;
+    failed.failure = {.error = errno, .path = *tool.path, .interpreter = {}};
+    return failed;
+  }
   LaunchOptions launch;
   launch.workingFolder = options.workingFolder;
   launch.stdinFd = options.stdinFd;
   launch.stdoutFd = options.stdoutFd >= 0 ? options.stdoutFd : IfOpen(1);
   launch.stderrFd = fds[1];
-  const std::optional<pid_t> pid = StartListed(*program, args, launch);
+  const StartedProcess started = StartListed(*tool.path, args, launch);
   close(fds[1]);
   char buffer[4096];
   for (;;) {
@@ -143,8 +166,7 @@ std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const Run
     (void)!write(2, buffer, static_cast<std::size_t>(n));
   }
   close(fds[0]);
-  if (!pid) return std::nullopt;
-  return WaitListed(*pid);
+  return WaitListed(started);
 }
 
 std::string ReadToEnd(int fd) {
@@ -159,17 +181,32 @@ std::string ReadToEnd(int fd) {
   return text;
 }
 
-int MissingTool(std::string_view adapter, std::string_view tool) {
+bool NotInstalled(const StartFailure& failure) {
+  return failure.error == ENOENT && failure.interpreter.empty() &&
+         failure.path.find('/') == std::string::npos;
+}
+
+int NotStarted(std::string_view adapter, std::string_view tool, const StartFailure& failure) {
+  if (!NotInstalled(failure)) {
+    Say(adapter, std::string(tool) + " could not be started: " + failure.Text());
+    return kMissingToolStatus;
+  }
   const std::string_view package = DebianPackageOf(tool);
-  std::fprintf(stderr, "%.*s: %.*s is not installed (Debian package %.*s)\n",
-               static_cast<int>(adapter.size()), adapter.data(), static_cast<int>(tool.size()), tool.data(),
-               static_cast<int>(package.size()), package.data());
+  Say(adapter, std::string(tool) + " is not installed (Debian package " + std::string(package) + ")");
   return kMissingToolStatus;
 }
 
-int Fail(std::string_view adapter, std::string_view message, int status) {
+int MissingTool(std::string_view adapter, std::string_view tool) {
+  return NotStarted(adapter, tool, {.error = ENOENT, .path = std::string(tool), .interpreter = {}});
+}
+
+void Say(std::string_view adapter, std::string_view message) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(adapter.size()), adapter.data(),
                static_cast<int>(message.size()), message.data());
+}
+
+int Fail(std::string_view adapter, std::string_view message, int status) {
+  Say(adapter, message);
   return status;
 }
 

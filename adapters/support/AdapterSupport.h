@@ -1,7 +1,8 @@
 #pragma once
 // What every tool adapter shares: its own name, handing the command line to a real tool of that
-// name, running a Debian tool without a shell, naming a missing package, refusing an output that
-// is its input, and output that appears under its final name only when complete.
+// name, running a Debian tool without a shell, naming a missing package or why a tool would not
+// start, refusing an output that is its input, and output that appears under its final name only
+// when complete.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +10,15 @@
 
 #include "adapters/support/RealTool.h"
 #include "adapters/support/StagedFiles.h"
+#include "platform/Process.h"
 
 namespace tavrix::adapters {
 
-// The exit status of an adapter whose Debian tool is not installed (the launcher's "not started").
-inline constexpr int kMissingToolStatus = 127;
-// The exit status of an argument list the adapter does not take.
+// The exit status of an adapter whose Debian tool is not installed or would not start (the
+// launcher's "not started").
+inline constexpr int kMissingToolStatus = kToolMissingExitCode;
+// The exit status of an argument list the adapter does not take: a failure for every step (1 is
+// success for some encoders). The taggers keep their own table of statuses (TaggerStatus.h).
 inline constexpr int kUsageStatus = 2;
 
 // The exit status of an adapter whose tool failed with `status`: at least 2, which every step
@@ -22,6 +26,9 @@ inline constexpr int kUsageStatus = 2;
 inline constexpr int ToolFailed(int status) {
   return status >= 2 ? status : 2;
 }
+
+// `name` without a trailing ".exe" (any case).
+std::string WithoutExe(std::string name);
 
 // The name the adapter was started as: the file name part of argv[0], lower case, without ".exe".
 std::string AdapterName(const char* argv0);
@@ -38,21 +45,38 @@ struct RunOptions {
   std::string workingFolder;  // empty: the adapter's own
 };
 
-// Runs a Debian tool, found by FindRealTool(args[0]), without a shell and waits for it. Returns its
-// exit status (128 + signal when ended by one), or nothing when the tool is not installed.
-std::optional<int> RunTool(std::vector<std::string> args, const RunOptions& options = {});
+// A tool's exit status (128 + signal when ended by one), or why it could not be started.
+struct ToolExit {
+  std::optional<int> status;
+  // Without a status: why. A tool that is not installed is ENOENT for its bare name.
+  StartFailure failure;
+  explicit operator bool() const { return status.has_value(); }
+  int operator*() const { return *status; }
+};
 
-// Runs `program` (a path) with `args` (args[0] is what it gets as its name) and waits for it: its
-// exit status, or nothing when it could not be started.
-std::optional<int> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                              const RunOptions& options);
+// Runs a Debian tool, found as LookUpTool(args[0]) finds it, without a shell and waits for it.
+ToolExit RunTool(std::vector<std::string> args, const RunOptions& options = {});
 
-// Prints "<adapter>: <tool> is not installed (Debian package <package>)" on standard error and
-// returns kMissingToolStatus. The package is the one kDebianTools (DebianTools.h) names.
+// Runs `program` (a path) with `args` (args[0] is what it gets as its name) and waits for it.
+ToolExit RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const RunOptions& options);
+
+// Whether a start failed because nothing of the name was found, rather than a file standing
+// there that would not start.
+bool NotInstalled(const StartFailure& failure);
+
+// Why `tool` did not run, on standard error, and kMissingToolStatus (the launcher's "not
+// started" either way): "<adapter>: <tool> is not installed (Debian package <package>)" when
+// it was not found, the package being the one kDebianTools (DebianTools.h) names; otherwise
+// "<adapter>: <tool> could not be started: <reason>".
+int NotStarted(std::string_view adapter, std::string_view tool, const StartFailure& failure);
+// NotStarted for a tool that was not found.
 int MissingTool(std::string_view adapter, std::string_view tool);
 
-// Prints "<adapter>: <message>" on standard error and returns `status`.
-int Fail(std::string_view adapter, std::string_view message, int status = 1);
+// Prints "<adapter>: <message>" on standard error.
+void Say(std::string_view adapter, std::string_view message);
+// Say, returning `status`.
+int Fail(std::string_view adapter, std::string_view message, int status);
 
 // Prints the usage text and returns kUsageStatus.
 int Usage(std::string_view adapter, std::string_view usage);
@@ -62,19 +86,16 @@ int Usage(std::string_view adapter, std::string_view usage);
 std::optional<int> RefuseSameFile(std::string_view adapter, const std::string& input,
                                   const std::string& output, int status);
 
-// Runs a Debian tool like RunTool with its standard output captured (its standard error dropped);
-// nothing when the tool is not installed or could not be run.
-struct CapturedRun {
-  int status = 0;
+// Runs a Debian tool like RunTool with its standard output captured (its standard error dropped).
+struct CapturedRun : ToolExit {
   std::string output;
 };
-std::optional<CapturedRun> CaptureTool(std::vector<std::string> args);
+CapturedRun CaptureTool(std::vector<std::string> args);
 // The same with the tool's standard error captured and its standard output dropped.
-std::optional<CapturedRun> CaptureToolErrors(std::vector<std::string> args);
+CapturedRun CaptureToolErrors(std::vector<std::string> args);
 
 // RunTool with the tool's standard error passed on to the adapter's and kept in `errors`.
-std::optional<int> RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options,
-                                        std::string& errors);
+ToolExit RunToolReadingErrors(std::vector<std::string> args, const RunOptions& options, std::string& errors);
 
 // Everything `fd` gives until its end.
 std::string ReadToEnd(int fd);

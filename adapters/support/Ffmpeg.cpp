@@ -78,7 +78,7 @@ std::string PcmCodecFor(const std::string& ffprobeOutput) {
 bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::string& source,
                     std::optional<double> muxedSeconds) {
   if (wav.sampleRate == 0) {
-    Fail(adapter, "the decoded WAV has no sample rate");
+    Say(adapter, "the decoded WAV has no sample rate");
     return false;
   }
   const double seconds = static_cast<double>(wav.Frames()) / wav.sampleRate;
@@ -86,7 +86,7 @@ bool WavHoldsSource(std::string_view adapter, const WavLayout& wav, const std::s
   if (!expected || seconds + kLengthShortfall >= *expected) return true;
   char text[128];
   std::snprintf(text, sizeof text, "the decoded WAV holds %.3f of %.3f s; it was cut", seconds, *expected);
-  Fail(adapter, text);
+  Say(adapter, text);
   return false;
 }
 
@@ -97,12 +97,12 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
   std::string probed;
   if (codec == nullptr) {
     // The header gave no sample size: ffprobe reads it.
-    const std::optional<CapturedRun> probe =
+    const CapturedRun probe =
         CaptureTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
                      "stream=bits_per_raw_sample,sample_fmt", "-of", "default=nw=1", "file:" + src});
-    if (!probe) return MissingTool(adapter, "ffprobe");
-    if (probe->status != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
-    probed = PcmCodecFor(probe->output);
+    if (!probe) return NotStarted(adapter, "ffprobe", probe.failure);
+    if (*probe != 0) return Fail(adapter, "ffprobe cannot read " + src, kDecodeFailedStatus);
+    probed = PcmCodecFor(probe.output);
     codec = probed.c_str();
   }
 
@@ -110,11 +110,11 @@ int FfmpegDecodeToWav(const std::string& adapter, const std::string& src, const 
   if (out.TempPath().empty()) return Fail(adapter, "cannot create a file beside " + dst, kDecodeFailedStatus);
   // Paths through the file: protocol, so that no name is read as another protocol.
   std::optional<double> muxed;
-  const std::optional<int> status =
+  const ToolExit status =
       RunFfmpeg({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "file:" + src, "-map", "0:a:0", "-c:a",
                  codec, "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "wav", "file:" + out.TempPath()},
                 {}, &muxed);
-  if (!status) return MissingTool(adapter, "ffmpeg");
+  if (!status) return NotStarted(adapter, "ffmpeg", status.failure);
   if (*status != 0) return Fail(adapter, "ffmpeg could not decode " + src, ToolFailed(*status));
 
   const std::optional<WavLayout> layout = ReadWavLayout(out.TempPath());

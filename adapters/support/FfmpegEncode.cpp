@@ -21,8 +21,8 @@ int EncodeWithFfmpeg(std::string_view adapter, const FfmpegEncode& job) {
   args.insert(args.end(), {"-f", job.muxer, "file:" + staged.TempPath()});
 
   std::optional<double> muxed;
-  const std::optional<int> status = RunFfmpeg(args, {}, &muxed);
-  if (!status) return MissingTool(adapter, "ffmpeg");
+  const ToolExit status = RunFfmpeg(args, {}, &muxed);
+  if (!status) return NotStarted(adapter, "ffmpeg", status.failure);
   if (*status != 0) return Fail(adapter, "ffmpeg could not encode " + job.source, kEncodeFailedStatus);
   // What ffmpeg reports writing, with its write errors already failures, is the output's length;
   // only when it gives no report is the output decoded to measure it.

@@ -20,7 +20,8 @@ struct FfmpegEncode {
 // Runs ffmpeg on the first audio stream of `source` (no metadata carried over) into a staged
 // temporary beside `output`, renamed over it only when ffmpeg succeeded with a non-empty file.
 // Paths go through ffmpeg's file: protocol, so no name is read as another protocol or an option.
-// Returns 0, kEncodeFailedStatus with a message, or kMissingToolStatus when ffmpeg is missing.
+// Returns 0, kEncodeFailedStatus with a message, or kMissingToolStatus when ffmpeg is missing or
+// would not start.
 int EncodeWithFfmpeg(std::string_view adapter, const FfmpegEncode& job);
 
 }  // namespace tavrix::adapters

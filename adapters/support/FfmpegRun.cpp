@@ -38,9 +38,9 @@ bool ReportsWriteError(std::string_view errors) {
   return false;
 }
 
-std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options,
-                             std::optional<double>* muxedSeconds) {
-  if (args.empty()) return std::nullopt;
+ToolExit RunFfmpeg(std::vector<std::string> args, const RunOptions& options,
+                   std::optional<double>* muxedSeconds) {
+  if (args.empty()) args.emplace_back("ffmpeg");
   args.insert(args.begin() + 1, "-xerror");
   // The report goes to a file of our own in the temporary folder, not beside the output, whose
   // disk may be the one that is full.
@@ -52,8 +52,8 @@ std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& op
     if (!progress->Path().empty()) args.insert(args.begin() + 2, {"-progress", "file:" + progress->Path()});
   }
   std::string errors;
-  const std::optional<int> status = RunToolReadingErrors(std::move(args), options, errors);
-  if (status && *status == 0 && ReportsWriteError(errors)) return 1;
+  ToolExit status = RunToolReadingErrors(std::move(args), options, errors);
+  if (status && *status == 0 && ReportsWriteError(errors)) status.status = 1;
   if (muxedSeconds && progress && !progress->Path().empty()) {
     const int fd = open(progress->Path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
@@ -68,9 +68,9 @@ std::optional<double> DecodedSeconds(const std::string& path, bool strict) {
   std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error"};
   if (strict) args.push_back("-xerror");
   args.insert(args.end(), {"-i", "file:" + path, "-map", "0:a:0", "-f", "null", "-progress", "pipe:1", "-"});
-  const std::optional<CapturedRun> run = CaptureTool(args);
-  if (!run || run->status != 0) return std::nullopt;
-  return LastOutTime(run->output);
+  const CapturedRun run = CaptureTool(args);
+  if (!run || *run != 0) return std::nullopt;
+  return LastOutTime(run.output);
 }
 
 bool OutputHoldsInput(std::string_view adapter, const std::string& output, double inputSeconds) {
@@ -83,7 +83,7 @@ bool OutputHoldsInput(std::string_view adapter, const std::string& output, doubl
   } else {
     std::snprintf(text, sizeof text, "the output cannot be decoded whole (%.3f s expected)", inputSeconds);
   }
-  Fail(adapter, text);
+  Say(adapter, text);
   return false;
 }
 
@@ -92,7 +92,7 @@ bool MuxedHoldsSource(std::string_view adapter, double muxedSeconds, const std::
   if (!seconds || muxedSeconds + kLengthShortfall >= *seconds) return true;
   char text[128];
   std::snprintf(text, sizeof text, "the output holds %.3f of %.3f s; it was cut", muxedSeconds, *seconds);
-  Fail(adapter, text);
+  Say(adapter, text);
   return false;
 }
 

@@ -12,10 +12,10 @@ namespace tavrix::adapters {
 
 // Runs `args` (args[0] "ffmpeg") with -xerror, so that an error ends it. Its exit status, at
 // least 1 when its standard error reports a write error ("Error writing", "No space left on
-// device"); nothing when ffmpeg is not installed. With `muxedSeconds`, ffmpeg also reports how
-// many seconds of audio it wrote (nothing there when it did not say).
-std::optional<int> RunFfmpeg(std::vector<std::string> args, const RunOptions& options = {},
-                             std::optional<double>* muxedSeconds = nullptr);
+// device"), or why it could not be started. With `muxedSeconds`, ffmpeg also reports how many
+// seconds of audio it wrote (nothing there when it did not say).
+ToolExit RunFfmpeg(std::vector<std::string> args, const RunOptions& options = {},
+                   std::optional<double>* muxedSeconds = nullptr);
 
 // Whether ffmpeg's standard error reports that it could not write its output.
 bool ReportsWriteError(std::string_view errors);

@@ -1,7 +1,10 @@
 #include "adapters/support/StagedFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +26,7 @@ std::string CreateStagingFile(const std::string& folder, const std::string& ext)
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -42,6 +46,15 @@ ScratchFile::~ScratchFile() {
 void ScratchFile::Release() {
   UnregisterTemp(path_);
   path_.clear();
+}
+
+bool WriteStagedFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+  if (bytes.empty()) return false;
+  StagedOutput staged(path);
+  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool complete = WriteAll(fd, bytes) && (!mode || (fchmod(fd, *mode) == 0 && fsync(fd) == 0));
+  return close(fd) == 0 && complete && staged.Commit();
 }
 
 StagedOutput::StagedOutput(std::string finalPath) : final_(std::move(finalPath)) {

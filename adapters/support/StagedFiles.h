@@ -2,12 +2,16 @@
 // The adapters' own files: scratch copies and results written under a hidden name beside their
 // final path, named as the program's own private files are, removed when the adapter gives up on them (also
 // when it is ended by a signal).
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavrix::adapters {
 
-// Writes every byte to `fd`, going on after a short write; false when the file refuses.
+// Writes every byte to `fd`, going on after a short or interrupted write; false when the file
+// refuses.
 bool WriteAll(int fd, std::string_view bytes);
 
 // A hidden file created exclusively (not through a link) in `folder` with extension `ext` (no
@@ -48,6 +52,12 @@ class StagedOutput {
   std::string temp_;
   bool committed_ = false;
 };
+
+// `bytes` written whole into a StagedOutput that then replaces `path`; with `mode`, the file gets
+// those permissions and is on the disk before the rename. False (and `path` as it was) when any
+// step fails or `bytes` is empty.
+bool WriteStagedFile(const std::string& path, std::string_view bytes,
+                     std::optional<mode_t> mode = std::nullopt);
 
 // The list of files to remove when an ending signal arrives (see AdapterSupport.h).
 void RegisterTemp(const std::string& path);

@@ -176,7 +176,7 @@ void SetApePictures(TagLib::APE::Tag* tag, const TagPictures& pictures) {
   for (const TagPicture& p : pictures) {
     const TagLib::String key = ToTagLib(ApePictureItem(p.type));
     if (tag->itemListMap().contains(key.upper())) {
-      Fail("tag", "APEv2 keeps one picture of each type: a further \"" + Utf8Of(key) + "\" is left out");
+      Say("tag", "APEv2 keeps one picture of each type: a further \"" + Utf8Of(key) + "\" is left out");
       continue;
     }
     tag->setItem(key, TagLib::APE::Item(key, BytesOf(p.description + '\0' + p.data), true));

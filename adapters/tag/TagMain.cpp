@@ -9,9 +9,6 @@
 // "tagbuf.mpc" keeps them in its side file "tagbuf.pic", whichever end of the copy it is. Exit status: 0
 // done; 1 the argument list is not one of these; 2 a file could not be read as a tagged file; 3 the target
 // could not be saved (it is left as it was).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -20,29 +17,13 @@
 #include "adapters/tag/TagPictures.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
+#include "adapters/tag/TaggerStatus.h"
 #include "platform/Files.h"
 
 namespace tavrix::adapters {
 namespace {
 
-constexpr int kUsage = 1;
-constexpr int kUnreadable = 2;
-constexpr int kSaveFailed = 3;
 constexpr std::string_view kForcedId3v1 = "ID3v1";
-
-bool WriteListing(const std::string& path, const std::string& text) {
-  StagedOutput staged(path);
-  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool closed = close(fd) == 0;
-  return done == text.size() && closed && staged.Commit();
-}
 
 bool AnyPresent(const TagValues& values) {
   for (const auto& v : values) {
@@ -54,7 +35,7 @@ bool AnyPresent(const TagValues& values) {
 int RunTag(const std::string& name, const std::vector<std::string>& args) {
   const std::optional<TaggerArguments> parsed = ParseTaggerArguments(args);
   if (!parsed || parsed->files.size() != 1 || (parsed->force && *parsed->force != kForcedId3v1)) {
-    return Fail(name, "unexpected argument list", kUsage);
+    return Fail(name, "unexpected argument list", kTaggerUsage);
   }
   const std::string& target = parsed->files.front();
   int status = 0;
@@ -68,7 +49,7 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
             ReadTagValues(*parsed->fromFile, sourceSide ? nullptr : &pictures)) {
       changes = *source;
     } else {
-      status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kUnreadable);
+      status = Fail(name, "cannot read the tag of " + *parsed->fromFile, kTaggerUnreadable);
     }
     if (sourceSide) pictures = ReadPictureSideFile(*sourceSide);
     Arranged(pictures, name);
@@ -82,19 +63,19 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   const bool carryPictures = !targetSide && !pictures.empty();
   // The fields go in even when the pictures could not be kept.
   if (targetSide && parsed->fromFile && !WritePictureSideFile(*targetSide, pictures)) {
-    status = Fail(name, "cannot write " + *targetSide, kSaveFailed);
+    status = Fail(name, "cannot write " + *targetSide, kTaggerSaveFailed);
   }
   if (!IsRegularFile(target)) {
-    status = Fail(name, "no file " + target, kUnreadable);
+    status = Fail(name, "no file " + target, kTaggerUnreadable);
   } else if (AnyPresent(changes) || carryPictures) {
     switch (WriteTagValues(target, changes, parsed->force.has_value(), carryPictures ? &pictures : nullptr)) {
       case WriteOutcome::Written:
         break;
       case WriteOutcome::NotTagged:
-        status = Fail(name, "cannot tag " + target, kUnreadable);
+        status = Fail(name, "cannot tag " + target, kTaggerUnreadable);
         break;
       case WriteOutcome::SaveFailed:
-        status = Fail(name, "cannot save " + target, kSaveFailed);
+        status = Fail(name, "cannot save " + target, kTaggerSaveFailed);
         break;
     }
   }
@@ -103,8 +84,8 @@ int RunTag(const std::string& name, const std::vector<std::string>& args) {
   for (int f = 0; f < kFieldCount; ++f) {
     if (changes[f]) listed[f] = changes[f];
   }
-  if (parsed->listFile && !WriteListing(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
-    status = Fail(name, "cannot write " + *parsed->listFile, kSaveFailed);
+  if (parsed->listFile && !WriteStagedFile(*parsed->listFile, ListingText(listed, ListingCode::Oem))) {
+    status = Fail(name, "cannot write " + *parsed->listFile, kTaggerSaveFailed);
   }
   return status;
 }
@@ -116,7 +97,7 @@ int main(int argc, char** argv) {
   using namespace tavrix::adapters;
   const std::string name = AdapterName(argc > 0 ? argv[0] : "tag");
   std::vector<std::string> args(argv, argv + argc);
-  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
+  if (const std::optional<int> status = ServeWithRealTool(args, "tag")) return *status;
   if (!args.empty()) args.erase(args.begin());
   return RunTag(name, args);
 }

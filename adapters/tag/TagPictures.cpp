@@ -119,7 +119,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 void Arranged(TagPictures& pictures, std::string_view adapter) {
   std::erase_if(pictures, [&](const TagPicture& p) {
     if (BlockSize(p) <= kLargestPictureBlock) return false;
-    Fail(adapter, "a picture of " + std::to_string(p.data.size()) + " bytes is too large to carry; left out");
+    Say(adapter, "a picture of " + std::to_string(p.data.size()) + " bytes is too large to carry; left out");
     return true;
   });
   std::stable_partition(pictures.begin(), pictures.end(),
@@ -163,11 +163,7 @@ bool WritePictureSideFile(const std::string& path, const TagPictures& pictures) 
     for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(block.size() >> shift);
     bytes.append(block.data(), block.size());
   }
-  StagedOutput staged(path);
-  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  return close(fd) == 0 && written && staged.Commit();
+  return WriteStagedFile(path, bytes);
 }
 
 std::string SniffedMime(std::string_view data) {

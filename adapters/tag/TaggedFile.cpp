@@ -303,13 +303,7 @@ void WriteId3v1(TagLib::IOStream* stream, const TagValues& values) {
 // each write checked, into a copy that replaces `path` only when complete. The copy keeps the
 // file's permissions.
 bool WriteOut(const std::string& path, const TagLib::ByteVector& bytes, mode_t mode) {
-  if (bytes.isEmpty()) return false;
-  StagedOutput staged(path);
-  const int fd = open(staged.TempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool complete =
-      WriteAll(fd, std::string_view(bytes.data(), bytes.size())) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  return close(fd) == 0 && complete && staged.Commit();
+  return WriteStagedFile(path, std::string_view(bytes.data(), bytes.size()), mode);
 }
 
 }  // namespace

@@ -16,13 +16,10 @@
 #include "adapters/tag/TagPictures.h"
 #include "adapters/tag/TaggedFile.h"
 #include "adapters/tag/TaggerArguments.h"
+#include "adapters/tag/TaggerStatus.h"
 
 namespace tavrix::adapters {
 namespace {
-
-constexpr int kUsage = 1;
-constexpr int kUnreadable = 2;
-constexpr int kSaveFailed = 3;
 
 int CountPresent(const TagValues& values) {
   int n = 0;
@@ -33,14 +30,14 @@ int CountPresent(const TagValues& values) {
 int List(const std::string& name, const std::string& file) {
   TagPictures pictures;
   const std::optional<TagValues> values = ReadTagValues(file, &pictures);
-  if (!values) return Fail(name, "cannot read the tag of " + file, kUnreadable);
+  if (!values) return Fail(name, "cannot read the tag of " + file, kTaggerUnreadable);
   Arranged(pictures, name);
   if (!WritePictureSideFile(CurrentPictureSideFile(), pictures)) {
-    return Fail(name, "cannot write " + CurrentPictureSideFile(), kSaveFailed);
+    return Fail(name, "cannot write " + CurrentPictureSideFile(), kTaggerSaveFailed);
   }
   const std::string text = ListingText(*values, ListingCode::AnsiWithUtf8Comment);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return Fail(name, "cannot write the listing", kSaveFailed);
+    return Fail(name, "cannot write the listing", kTaggerSaveFailed);
   }
   return 0;
 }
@@ -52,11 +49,11 @@ int Set(const std::string& name, const std::string& file, const TagValues& value
     case WriteOutcome::Written:
       return 0;
     case WriteOutcome::NotTagged:
-      return Fail(name, "cannot tag " + file, kUnreadable);
+      return Fail(name, "cannot tag " + file, kTaggerUnreadable);
     case WriteOutcome::SaveFailed:
       break;
   }
-  return Fail(name, "cannot save " + file, kSaveFailed);
+  return Fail(name, "cannot save " + file, kTaggerSaveFailed);
 }
 
 int RunTg(const std::string& name, const std::vector<std::string>& args) {
@@ -66,7 +63,7 @@ int RunTg(const std::string& name, const std::vector<std::string>& args) {
   const int present = plain ? CountPresent(parsed->values) : -1;
   if (present == 0) return List(name, parsed->files.front());
   if (present == kFieldCount) return Set(name, parsed->files.front(), parsed->values);
-  return Fail(name, "unexpected argument list", kUsage);
+  return Fail(name, "unexpected argument list", kTaggerUsage);
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ int main(int argc, char** argv) {
   using namespace tavrix::adapters;
   const std::string name = AdapterName(argc > 0 ? argv[0] : "tg");
   std::vector<std::string> args(argv, argv + argc);
-  if (const auto real = FindRealTool(name)) return PassThrough(*real, args);
+  if (const std::optional<int> status = ServeWithRealTool(args, "tg")) return *status;
   if (!args.empty()) args.erase(args.begin());
   return RunTg(name, args);
 }

@@ -19,9 +19,12 @@ int ServeVenc(const std::vector<std::string>& args, std::string_view name) {
   StagedOutput out(job->target);
   if (out.TempPath().empty())
     return Fail(name, "cannot create a file beside " + job->target, kEncodeFailedStatus);
-  const std::optional<int> status = RunTool(OggencArguments(*job, out.TempPath()));
-  if (!status) return MissingTool(name, "oggenc");
-  if (*status != 0) return ToolFailed(*status);
+  const ToolExit status = RunTool(OggencArguments(*job, out.TempPath()));
+  if (!status) return NotStarted(name, "oggenc", status.failure);
+  if (*status != 0)
+    return Fail(name,
+                "oggenc could not encode " + job->source + " (exit status " + std::to_string(*status) + ")",
+                ToolFailed(*status));
   // The Ogg file's own last page says how much it holds; a decode only when it says nothing.
   const std::optional<double> held = OggVorbisSeconds(out.TempPath());
   if (!(held ? MuxedHoldsSource(name, *held, job->source)

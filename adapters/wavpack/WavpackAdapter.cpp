@@ -27,9 +27,9 @@ bool IsFolder(const std::string& path) {
 std::optional<int> MajorVersion(const std::string& tool, const std::string& binary) {
   if (const std::optional<std::string> kept = CachedAnswer(binary, kVersionQuestion))
     return WavpackMajorVersion(*kept);
-  const std::optional<CapturedRun> version = CaptureTool({tool, kVersionQuestion});
-  if (!version || version->status != 0) return version ? WavpackMajorVersion(version->output) : std::nullopt;
-  const std::string firstLine = version->output.substr(0, version->output.find('\n'));
+  const CapturedRun version = CaptureTool({tool, kVersionQuestion});
+  if (!version || *version != 0) return version ? WavpackMajorVersion(version.output) : std::nullopt;
+  const std::string firstLine = version.output.substr(0, version.output.find('\n'));
   const std::optional<int> major = WavpackMajorVersion(firstLine);
   if (major) KeepAnswer(binary, kVersionQuestion, firstLine);
   return major;
@@ -40,13 +40,14 @@ std::optional<int> MajorVersion(const std::string& tool, const std::string& bina
 int ServeWavpack(const std::vector<std::string>& built, std::string_view adapter) {
   const std::string name(adapter);
   std::vector<std::string> args = built;
-  const std::optional<std::string> real = FindRealTool(name);
-  if (!real) return MissingTool(name, name);
+  const ToolLookup found = LookUpTool(name);
+  if (!found.path) return NotStarted(name, name, found.failure);
+  const std::string& real = *found.path;
 
   // An unreadable version counts as 5 or later: with -o a tool that does not know it fails,
   // where a missing -o would make version 5 write beside the source.
-  const std::optional<int> major = MajorVersion(name, *real);
-  if (major && *major < kFirstVersionWithOutputOption) return PassThrough(*real, args);
+  const std::optional<int> major = MajorVersion(name, real);
+  if (major && *major < kFirstVersionWithOutputOption) return PassThrough(name, real, args);
 
   args = WithOutputOption(std::move(args));
   if (args.size() >= 4 && args[args.size() - 2] == "-o") {
@@ -56,7 +57,7 @@ int ServeWavpack(const std::vector<std::string>& built, std::string_view adapter
     if (auto refused = RefuseSameFile(name, args[args.size() - 3], args.back(), kUsageStatus))
       return *refused;
   }
-  return PassThrough(*real, args);
+  return PassThrough(name, real, args);
 }
 
 }  // namespace tavrix::adapters

@@ -26,8 +26,7 @@ int ServeCscript(const std::vector<std::string>& all, std::string_view name) {
   std::size_t script = 0;
   while (script < args.size() && args[script].starts_with("//")) ++script;
   if (script >= args.size() || !EqualsNoCase(FileNamePart(args[script]), kServedScript))
-    return Fail(name, std::string("only the script ") + kServedScript + " is served here",
-                kEncodeFailedStatus);
+    return Usage(name, std::string("only the script ") + kServedScript + " is served here");
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(script) + 1);
   return ParseAndEncodeWma(name, args);
 }

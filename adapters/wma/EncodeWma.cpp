@@ -142,8 +142,8 @@ int EncodeWma(std::string_view adapter, const WmaRequest& request) {
   if (!setting) return Fail(adapter, "unknown setting " + request.setting, kEncodeFailedStatus);
   int kbps = setting->kbps;
   if (kbps < kLowestKbps) {
-    Fail(adapter, std::to_string(kbps) + " kbit/s is below what the free encoder takes: " +
-                      std::to_string(kLowestKbps) + " kbit/s instead");
+    Say(adapter, std::to_string(kbps) + " kbit/s is below what the free encoder takes: " +
+                     std::to_string(kLowestKbps) + " kbit/s instead");
     kbps = kLowestKbps;
   }
 

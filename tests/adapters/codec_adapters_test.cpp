@@ -1,9 +1,11 @@
 // The codec adapters as programs: a real tool of the adapter's name on PATH gets the program's
 // argument list (WavPack 5 with the output behind -o), a missing substitute is exit status 127
-// with its Debian package named, and a result appears only when the substitute made it whole.
+// with its Debian package named (one that will not start, with its reason), and a result appears
+// only when the substitute made it whole.
 // Every tool here is the fake tool; the real ones run in tests/e2e.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -146,6 +148,97 @@ TEST_F(CodecAdapterTest, MissingSubstituteIsNotStartedWithItsPackage) {
     EXPECT_NE(result.err.find(std::string("Debian package ") + row.package), std::string::npos) << result.err;
   }
   EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+}
+
+// What stands on PATH under the substitute's name, and what the adapter says of it. In `said`,
+// {A} is the adapter, {T} the tool, {F} the tool's file, {P} its Debian package, {S} the source.
+struct StandIn {
+  const char* name;
+  const char* content;  // nullptr: nothing; "fake:" + script: the fake tool; else the file's bytes
+  mode_t mode;
+  std::vector<std::string> said;  // each on a line of its own on standard error
+  int status;
+};
+
+struct ReasonRow {
+  const char* adapter;
+  Args args;
+  const char* tool;
+  const char* package;
+  std::string failed;  // the adapter's own line when the tool fails
+};
+
+std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [key, value] : values)
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  return text;
+}
+
+// A substitute that is missing, cannot be executed, names an interpreter that is not there, is
+// no program, or runs and fails with a message of its own: each named with its reason. Those that
+// do not start end the adapter with 127, the program's "not started".
+TEST_F(CodecAdapterTest, ASubstituteThatDoesNotRunIsNamedWithItsReason) {
+  const std::string src = In("a.wav");
+  WriteFile(src, WavBytes(16, 100, false));
+  const std::vector<ReasonRow> rows = {
+      {"venc",
+       {"-q3", src, Out("a.ogg")},
+       "oggenc",
+       "vorbis-tools",
+       "{A}: oggenc could not encode {S} (exit status 1)"},
+      {"ttaenc", {"-e", src, "-o", Out("a.tta")}, "ffmpeg", "ffmpeg", "{A}: ffmpeg could not encode {S}"},
+      {"neroaacenc",
+       {"-lc", "-br", "128000", "-if", src, "-of", Out("a.m4a")},
+       "ffmpeg",
+       "ffmpeg",
+       "{A}: ffmpeg could not encode {S}"},
+  };
+  const std::vector<StandIn> kinds = {
+      {"Missing", nullptr, 0, {"{A}: {T} is not installed (Debian package {P})"}, 127},
+      {"NoExecuteBit",
+       "#!/bin/sh\nexit 0\n",
+       0644,
+       {"{A}: {T} could not be started: Permission denied ({F})"},
+       127},
+      {"BadInterpreter",
+       "#!/nonexistent\n",
+       0755,
+       {"{A}: {T} could not be started: No such file or directory (interpreter /nonexistent of {F})"},
+       127},
+      {"NoProgram", "plain text\n", 0755, {"{A}: {T} could not be started: Exec format error ({F})"}, 127},
+      {"FailsWithItsMessage",
+       "fake:stderr {T}: cannot read the input\nexit 1\n",
+       0755,
+       {"{T}: cannot read the input", "{failed}"},
+       2},
+  };
+  for (const ReasonRow& row : rows) {
+    for (const StandIn& kind : kinds) {
+      SCOPED_TRACE(std::string(row.adapter) + " " + kind.name);
+      TempDir tools;
+      const std::string file = tools / row.tool;
+      const std::vector<std::pair<std::string, std::string>> values = {
+          {"{failed}", row.failed}, {"{A}", row.adapter}, {"{T}", row.tool}, {"{F}", file},
+          {"{P}", row.package},     {"{S}", src}};
+      const std::string content = kind.content ? Filled(kind.content, values) : "";
+      if (content.starts_with("fake:")) {
+        InstallFakeTool(tools.path(), row.tool, content.substr(5));
+      } else if (kind.content) {
+        WriteFile(file, content);
+        chmod(file.c_str(), kind.mode);
+      }
+      const AdapterResult result = RunAdapter(row.adapter, row.args, Work(), tools.path());
+      EXPECT_EQ(result.status, kind.status) << result.err;
+      for (const std::string& line : kind.said) {
+        const std::string expected = Filled(Filled(line, values), values) + "\n";
+        EXPECT_NE(result.err.find(expected), std::string::npos) << "expected: " << expected << result.err;
+      }
+      EXPECT_FALSE(Exists(row.args.back()));
+      EXPECT_TRUE(Leftovers(dir_ / "out dir").empty());
+    }
+  }
+  EXPECT_EQ(ReadFile(src), WavBytes(16, 100, false));
 }
 
 TEST_F(CodecAdapterTest, JmacIsNeededOnceJavaIsThere) {

@@ -63,6 +63,81 @@ TEST_F(CliFailureTest, AFailedStartIsNamedWithItsReason) {
   }
 }
 
+// A job through venc, whose Debian oggenc is missing, will not start, or fails: the adapter's
+// reason comes through under the job's command line, the log line keeps its text.
+TEST_F(CliFailureTest, AnAdaptersReasonComesThroughForItsJob) {
+  struct Case {
+    const char* name;
+    const char* oggenc;  // what stands at oggenc: nothing, a file, or (with fake) the fake's script
+    bool fake;
+    mode_t mode;
+    std::string log;
+    std::vector<std::string> said;  // lines under the result line
+    std::string hint;               // the hint line; empty: none beyond the details
+  };
+  const std::string tools = dir / "tools";
+  const std::string oggenc = tools + "/oggenc";
+  const Case cases[] = {
+      {"Missing",
+       nullptr,
+       false,
+       0,
+       "[Ошибка: Не запустился venc]",
+       {"venc: oggenc is not installed (Debian package vorbis-tools)"},
+       "venc could not be started; install the Debian package vorbis-tools"},
+      {"NoExecuteBit",
+       "#!/bin/sh\nexit 0\n",
+       false,
+       0644,
+       "[Ошибка: Не запустился venc]",
+       {"venc: oggenc could not be started: Permission denied (" + oggenc + ")"},
+       "venc: oggenc could not be started: Permission denied (" + oggenc + ")"},
+      {"BadInterpreter",
+       "#!/nonexistent\n",
+       false,
+       0755,
+       "[Ошибка: Не запустился venc]",
+       {"venc: oggenc could not be started: No such file or directory (interpreter /nonexistent of " +
+        oggenc + ")"},
+       "venc: oggenc could not be started: No such file or directory (interpreter /nonexistent of " + oggenc +
+           ")"},
+      {"FailsWithItsMessage",
+       "stderr oggenc: cannot read the input\nexit 1\n",
+       true,
+       0755,
+       "[Ошибка: 2]",
+       {"venc.exe: exit code 2", "oggenc: cannot read the input", "venc: oggenc could not encode "},
+       ""},
+  };
+  test::WriteFile(dir / "tavrix.ini", "[Options]\nType=8\n");  // Ogg Vorbis through venc
+  test::PathGuard path(tools);
+  const std::string source = Source("a.wav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tools);
+    std::filesystem::create_directories(tools);
+    if (c.fake) {
+      test::InstallFakeTool(tools, "oggenc", c.oggenc);
+    } else if (c.oggenc) {
+      test::WriteFile(oggenc, c.oggenc);
+      chmod(oggenc.c_str(), c.mode);
+    }
+    const test::CliResult r = test::RunTavrixCli(dir.path(), {source});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.wav\na.wav " + c.log + "\n");
+    for (const std::string& line : c.said) {
+      EXPECT_TRUE(Holds(r.err, "tavrix-cli:   " + line)) << r.err;
+    }
+    if (!c.hint.empty()) {
+      EXPECT_TRUE(Holds(r.err, "tavrix-cli: " + c.hint + "\n")) << r.err;
+    }
+    // Only a tool that is not there is a package to install.
+    EXPECT_EQ(Holds(r.err, "install the Debian package"), c.hint.find("install") != std::string::npos)
+        << r.err;
+    EXPECT_FALSE(test::Exists(dir / "music/a.ogg"));
+  }
+}
+
 TEST_F(CliFailureTest, AFailedToolsOwnLastLinesFollowItsCommandLine) {
   std::string script;
   for (int i = 1; i <= 15; ++i) script += "stderr line " + std::to_string(i) + "\n";

@@ -170,6 +170,23 @@ TEST_F(EncoderPlanTest, PlanningChangesNothing) {
   EXPECT_TRUE(test::ListFolder(dir_ / "out dir").empty());
 }
 
+// The claim's plan has the whole plan's paths and builds no command line (the WMA line reads the
+// tag exchange file, which at queue time belongs to whatever job a worker runs).
+TEST_F(EncoderPlanTest, TheClaimsPlanHasTheWholePlansPathsAndNoCommandLine) {
+  for (const auto& [format, number] : Jobs()) {
+    SCOPED_TRACE("format " + std::to_string(format) + ", encoder " + std::to_string(number));
+    NewJob(format, number);
+    const ToolPlan whole = PlanEncoder(job_, job_.targetBase, settings_);
+    const ToolPlan paths = PlanEncoder(job_, job_.targetBase, settings_, PlanDetail::PathsOnly);
+    EXPECT_EQ(paths.action, whole.action);
+    EXPECT_EQ(paths.resultPath, whole.resultPath);
+    EXPECT_EQ(paths.writePath, whole.writePath);
+    EXPECT_EQ(paths.notStartedCode, whole.notStartedCode);
+    EXPECT_TRUE(paths.commandLine.empty());
+    EXPECT_EQ(whole.commandLine.empty(), whole.action != PlanAction::Launch);
+  }
+}
+
 TEST(ToolRowsTest, EveryAacEncoderNumberHasExactlyOneRow) {
   for (int number = FirstAacEncoder(); number <= LastAacEncoder(); ++number) {
     int rows = 0;
