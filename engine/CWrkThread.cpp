@@ -1,10 +1,10 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <future>
-#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -94,38 +94,23 @@ bool IsRiffWaveFile(const std::string& path) {
   return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE";
 }
 
-std::unique_ptr<ResultBlock> AllocateBlock() {
-  try {
-    auto block = std::make_unique<ResultBlock>();
-    block->name.reserve(kResultNameSize);
-    return block;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
-CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown)
-    : steps_(steps),
-      window_(window),
-      shutdown_(shutdown),
-      ownShare_(std::make_unique<WorkerShare>()),
-      share_(*ownShare_),
-      queue_(share_.queue),
-      allocateBlock_(AllocateBlock),
-      reserveBlock_(AllocateBlock()) {}
+void MakeJobPathsAbsolute(JobRecord& job) {
+  job.sourcePath = MakeAbsolute(job.sourcePath);
+  if (!job.targetBase.empty()) job.targetBase = MakeAbsolute(job.targetBase);
+}
 
 CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown,
-                       WorkerShare& share, bool ownFolder)
+                       WorkerShare& share, ResultPathClaims& claims, ResultBlockSource& blocks)
     : steps_(steps),
       window_(window),
       shutdown_(shutdown),
       share_(share),
       queue_(share.queue),
-      ownFolder_(ownFolder),
-      allocateBlock_(AllocateBlock),
-      reserveBlock_(AllocateBlock()) {}
+      claims_(claims),
+      blocks_(blocks),
+      reserveBlock_(HeapResultBlocks().Allocate()) {}
 
 CWrkThread::~CWrkThread() {
   if (thread_.joinable()) {
@@ -135,45 +120,49 @@ CWrkThread::~CWrkThread() {
 }
 
 bool CWrkThread::Start() {
+  {
+    std::lock_guard lock(share_.folderMutex);
+    ++share_.workers;
+  }
   try {
-    if (!ownFolder_) {
-      thread_ = std::thread([this] {
-        Loop();
-        RemovePrivateFolder(folder_);
-      });
-      return true;
-    }
-    // The folder is entered by the thread itself; it says whether that worked before it takes a job.
-    std::promise<bool> entered;
-    std::future<bool> result = entered.get_future();
-    thread_ = std::thread([this, entered = std::move(entered)]() mutable {
-      const bool ok = EnterOwnFolder();
-      entered.set_value(ok);
-      if (ok) Loop();
-      RemovePrivateFolder(folder_);
+    thread_ = std::thread([this] {
+      Loop();
+      RemovePrivateFolder(privateFolder_);
+      WorkerEnded();
     });
-    if (result.get()) return true;
-    thread_.join();
-    return false;
+    return true;
   } catch (const std::system_error&) {
-    if (thread_.joinable()) thread_.join();
+    WorkerEnded();
     return false;
   }
 }
 
-bool CWrkThread::EnterOwnFolder() {
-  std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
-  if (!folder) return false;
-  if (!EnterThreadFolder(*folder)) {
-    RemovePrivateFolder(*folder);
-    return false;
+void CWrkThread::WorkerEnded() {
+  std::lock_guard lock(share_.folderMutex);
+  --share_.workers;
+}
+
+bool CWrkThread::TakeOwnFolder() {
+  // The run lock keeps every other run out of the run's folder: it is the own folder of a worker
+  // that is alone, and of one that can make no other while no worker has it.
+  std::lock_guard lock(share_.folderMutex);
+  if (share_.workers > 1 || share_.runFolderTaken) {
+    std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
+    if (folder && EnterThreadFolder(*folder)) {
+      privateFolder_ = *folder;
+      return true;
+    }
+    const int error = errno;
+    if (folder) RemovePrivateFolder(*folder);
+    std::fprintf(stderr, "tavrix: a worker could not make a folder of its own: %s\n", std::strerror(error));
   }
-  folder_ = *folder;
-  state_.ownFolders = true;
+  if (share_.runFolderTaken) return false;
+  share_.runFolderTaken = true;
   return true;
 }
 
 void CWrkThread::PostJob(std::unique_ptr<JobRecord> job) {
+  if (job) MakeJobPathsAbsolute(*job);
   queue_.Post(kWmCommand, kJobCommand, std::move(job));
 }
 
@@ -193,8 +182,13 @@ void CWrkThread::Loop() {
     if (message.command == kQuitCommand) {
       queue_.Post(kWmQuit, 0);
     } else if (message.command == kJobCommand && message.payload) {
-      // One that cannot be made leaves this worker where it is, the one worker there.
-      if (share_.ownFolders.load() && folder_.empty()) EnterOwnFolder();
+      if (!hasFolder_) hasFolder_ = TakeOwnFolder();
+      if (!hasFolder_) {
+        // Without a folder of its own the worker ends; the job goes to the others, one of which
+        // has the run's folder.
+        queue_.Post(kWmCommand, kJobCommand, std::move(message.payload));
+        return;
+      }
       RunJob(std::move(message.payload));
     }
   }
@@ -214,11 +208,11 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
     for (const char* name : kTagBufferFiles) DeleteFileAt(name);
-    if (claims_) claims_->Release(job->claimId);
+    claims_.Release(job->claimId);
     return;
   }
 
-  std::unique_ptr<ResultBlock> block = allocateBlock_();
+  std::unique_ptr<ResultBlock> block = blocks_.Allocate();
   const bool haveBlock = block != nullptr;
   if (!haveBlock) {
     // No block of its own: report the job through the reserve block so the window never waits
@@ -226,7 +220,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     block = std::exchange(reserveBlock_, nullptr);
     if (!block) {
       state_.sourceId3Block.reset();
-      if (claims_) claims_->Release(job->claimId);
+      claims_.Release(job->claimId);
       return;
     }
     block->itunesErrorText.clear();
@@ -237,7 +231,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   int code = kGeneralError;
   if (haveBlock) {
-    code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
+    code = !openable ? kCannotOpenFile : claims_.CheckBeforeRun(job->claimId);
     if (code == kOk) {
       // A killed run's staged results and temporaries in this folder go before new ones join them
       // (and beside the source, where a run that wrote its results there left them).
@@ -274,10 +268,10 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
       // The job is reported all the same, without its details.
     }
   }
-  if (claims_) claims_->Release(job->claimId);
+  claims_.Release(job->claimId);
 
   JobEnded(std::move(block));
-  if (!reserveBlock_) reserveBlock_ = AllocateBlock();
+  if (!reserveBlock_) reserveBlock_ = HeapResultBlocks().Allocate();
   state_.sourceId3Block.reset();
 }
 

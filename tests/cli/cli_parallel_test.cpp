@@ -390,5 +390,43 @@ TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameFilesAsOneWithRealToolsAndDel
   }
 }
 
+// The command lines every tool got in a run over relative paths with `jobs` workers, the run's
+// folder written as "<dir>" and private names masked, one line per run.
+std::multiset<std::string> ToolLinesOfARun(const std::string& jobs) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=5\n");  // MP3 beside the source
+  test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
+  test::InstallFakeTool(dir.path(), "lame.exe", "copy $8 $LAST\n");
+  test::InstallFakeTool(dir.path(), "tag.exe", "exit 0\n");
+  std::filesystem::create_directories(dir / "music");
+  std::vector<std::string> args = {"--jobs", jobs};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "music/" + std::to_string(i) + ".flac";
+    WriteFile(dir / name, "fLaC source " + std::to_string(i));
+    args.push_back(name);
+  }
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::multiset<std::string> lines;
+  for (const test::FakeRun& run : ReadFakeRuns(dir.path())) {
+    std::string line = run.name;
+    for (std::string arg : run.args) {
+      for (std::size_t at; (at = arg.find(dir.path())) != std::string::npos;)
+        arg.replace(at, dir.path().size(), "<dir>");
+      line += " [" + test::MaskPrivateNames(arg) + "]";
+    }
+    lines.insert(line);
+  }
+  return lines;
+}
+
+// However many workers there are, every tool gets the same command line: a job's paths are the
+// same absolute ones, and the exchange files are named relative to the tool's folder.
+TEST(CliParallelOutcomeTest, OneWorkerAndSeveralGiveEveryToolTheSameCommandLine) {
+  const std::multiset<std::string> one = ToolLinesOfARun("1");
+  EXPECT_EQ(one.size(), 16u) << testing::PrintToString(one);  // tags read, decode, encode, tags written
+  EXPECT_EQ(ToolLinesOfARun("3"), one);
+}
+
 }  // namespace
 }  // namespace tavrix
