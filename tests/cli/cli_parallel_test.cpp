@@ -198,6 +198,47 @@ TEST_F(CliParallelTest, EarlyStartingJobsNeverWriteOntoALaterSourceOfTheDrop) {
   }
 }
 
+// A drop long enough that results are logged while it is still taken: the job whose result name
+// is a later source of the drop is held back with every job after it until the drop is claimed
+// whole, however many results come in meanwhile; that source keeps its bytes, and each result
+// line follows its own name line.
+TEST_F(CliParallelTest, ALongDropLoggingResultsWhileTakenStillKeepsItsLaterSources) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    TempDir run;
+    std::filesystem::create_directories(run / "music");
+    std::filesystem::create_directories(run / "out");
+    WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");  // MPC
+    test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+    constexpr int kFiles = 600;  // a few of the drop's slices
+    constexpr int kHeld = 3;     // its result name is a later source
+    auto name = [](int i) { return std::to_string(1000 + i); };
+    for (int i = 0; i < kFiles; ++i) WriteFile(run / ("music/" + name(i) + ".wav"), "RIFF....WAVE");
+    WriteFile(run / ("out/" + name(kHeld) + ".mpc"), "MP+ the later source");
+
+    const test::CliResult r = test::RunTavrixCli(run.path(), {"--jobs", jobs, "music", "out"});
+
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(ReadFile(run / ("out/" + name(kHeld) + ".mpc")), "MP+ the later source");
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2u * (kFiles + 1)) << r.out;
+    auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string source = name(i) + ".wav";
+      const std::string result =
+          source + " [" + (i == kHeld ? ResultText(kResultIsQueuedSource) : std::string("Ok")) + "]";
+      ASSERT_NE(at(result), lines.end()) << result;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), result), 1) << result;
+      EXPECT_LT(at(source), at(result)) << source;
+      if (i != kHeld) {
+        EXPECT_EQ(std::filesystem::file_size(run / ("out/" + name(i) + ".mpc")), 4096u);
+      }
+    }
+  }
+}
+
 TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther) {
   Flac("pidfile $CWD/tool.pid\nwaitfile " + (dir / "never") + "\n");
   std::vector<std::string> args = {"--jobs", "4"};
