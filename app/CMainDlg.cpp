@@ -180,7 +180,9 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!UpdateData(true)) return false;
   dropping_ = true;
   earlyStartsStopped_ = false;
+  sliceFiles_ = 0;
   dropSources_.Clear();
+  progress_.BeginDrop();
   if (resultClaims_) resultClaims_->BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
@@ -189,6 +191,7 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
       BuildJob(path);
   }
   if (resultClaims_) resultClaims_->EndDrop();
+  progress_.EndDrop();
   dropping_ = false;
   dropSources_.Clear();
   jobQueue_.HandOff();
@@ -238,11 +241,27 @@ void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolde
   // In a drop, jobs start in order while each may: the first that may not holds the rest back.
   if (dropping_ && !mayStart) earlyStartsStopped_ = true;
   if (dropping_) {
-    if (!earlyStartsStopped_) jobQueue_.HandOff();
+    HandOffAllowed();
+    if (++sliceFiles_ >= kDropSliceFiles) TakePostedDuringDrop();
     return;
   }
   jobQueue_.HandOff();
   ShowProgress();
+}
+
+void CMainDlg::HandOffAllowed() {
+  if (!dropping_ || !earlyStartsStopped_) jobQueue_.HandOff();
+}
+
+void CMainDlg::TakePostedDuringDrop() {
+  sliceFiles_ = 0;
+  // Only what is waiting now: a fast worker must not keep the drop from going on.
+  for (std::size_t waiting = ports_.window.Waiting(); waiting > 0; --waiting) {
+    if (runEnding_ && runEnding_()) return;
+    auto message = ports_.window.TryGet();
+    if (!message) return;
+    OnWindowMessage(std::move(*message));
+  }
 }
 
 void CMainDlg::LogSkipped(const std::string& path) {
@@ -264,8 +283,9 @@ void CMainDlg::OnResult(std::unique_ptr<ResultBlock> block) {
   if (details) logList_.KeepDetailsOfLastLine(details->Text());
   jobQueue_.ResultLogged();
   ShowJobCount();
-  jobQueue_.HandOff();
-  ShowProgress();
+  HandOffAllowed();
+  // During a drop the line is shown once the drop is taken whole.
+  if (!dropping_) ShowProgress();
   if (resultListener_) resultListener_(code, details.get());
 }
 

@@ -4,6 +4,7 @@
 // the outside only through the ports it is given, so the CLI and the Qt view each host it.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct ScannedFile;
 inline constexpr unsigned kAdvancedCommand = 784;
 inline constexpr unsigned kAboutCommand = 16;
 inline constexpr const char* kBrowseTitle = "Каталог вывода";
+// A drop is taken in slices of this many queued files; between two slices the window takes what
+// the workers have posted, so an early job's result is logged while a long drop is still taken.
+inline constexpr int kDropSliceFiles = 256;
 
 // Items the window adds to its system menu; a command of 0 is a separator.
 struct SystemMenuItem {
@@ -125,6 +129,11 @@ class CMainDlg : public CDialog {
   using NoticeListener = std::function<void(const std::string& text)>;
   void SetNoticeListener(NoticeListener listener) { noticeListener_ = std::move(listener); }
 
+  // Asked between the slices of a drop: true once the host is ending the run (Ctrl-C), so the
+  // drop takes no more of the workers' messages and starts no more jobs.
+  using RunEnding = std::function<bool()>;
+  void SetRunEnding(RunEnding ending) { runEnding_ = std::move(ending); }
+
   // Each queued job claims its result path here (the worker checks the claim before it runs).
   void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
 
@@ -152,6 +161,10 @@ class CMainDlg : public CDialog {
   void NoteSettingsNotTaken(const std::vector<std::string>& loaded);
   // A job not run since its result is there already (IfExists): its two lines at once.
   void LogSkipped(const std::string& path);
+  // Between two slices of a drop: the messages the workers have posted so far.
+  void TakePostedDuringDrop();
+  // Hands queued jobs to the workers unless the drop being taken holds them back.
+  void HandOffAllowed();
 
   MainDlgPorts ports_;
   MainDlgServices services_;
@@ -170,6 +183,8 @@ class CMainDlg : public CDialog {
   // A drop is being queued and claimed: its jobs start early only while each so far may.
   bool dropping_ = false;
   bool earlyStartsStopped_ = false;
+  int sliceFiles_ = 0;  // queued since the last slice's end
+  RunEnding runEnding_;
   DropSources dropSources_;
 };
 

@@ -49,11 +49,21 @@ DropProgressPort& NoDropProgress() {
 
 DropProgress::DropProgress(Clock clock) : clock_(std::move(clock)) {}
 
+void DropProgress::BeginDrop() {
+  inDrop_ = true;
+  dropCounted_ = false;
+}
+
+void DropProgress::EndDrop() {
+  inDrop_ = false;
+}
+
 void DropProgress::Queued(std::uint64_t bytes) {
-  if (state_.done == state_.total) {
+  if (state_.done == state_.total && !(inDrop_ && dropCounted_)) {
     state_ = DropProgressState{};
     start_ = lastDone_ = clock_();
   }
+  if (inDrop_) dropCounted_ = true;
   ++state_.total;
   state_.bytesTotal += bytes;
   queuedBytes_.push_back(bytes);

@@ -20,8 +20,12 @@ class DropProgress {
   explicit DropProgress(Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // A job joined the queue with a source of `bytes`. The first after an idle window starts a
-  // new count.
+  // new count; within one drop only the drop's first may, though its early jobs may all have
+  // finished before the next file is queued.
   void Queued(std::uint64_t bytes);
+  // A drop is being taken, and has been taken whole.
+  void BeginDrop();
+  void EndDrop();
   // The head of the queue went to a worker (its source path).
   void HandedOut(const std::string& sourcePath);
   // A result line was written for the job of source file name `name`.
@@ -35,6 +39,8 @@ class DropProgress {
  private:
   Clock clock_;
   DropProgressState state_;
+  bool inDrop_ = false;
+  bool dropCounted_ = false;  // the drop being taken has queued a job
   std::chrono::steady_clock::time_point start_{};
   std::chrono::steady_clock::time_point lastDone_{};
   std::deque<std::uint64_t> queuedBytes_;  // in queue order, as the jobs are handed out

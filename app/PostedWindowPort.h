@@ -38,6 +38,7 @@ class PostedWindowPort final : public WindowPort {
   // Window side: the window says when it comes and goes; once it is gone, posts are dropped.
   void SetWindowExists(bool exists) { windowExists_.store(exists); }
   std::optional<Message> TryGet() { return queue_.TryGet(); }
+  std::size_t Waiting() const { return queue_.Size(); }
   Message Get() { return queue_.Get(); }
 
  private:

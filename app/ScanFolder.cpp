@@ -138,8 +138,7 @@ void Scan(int folderFd, const std::string& folder, bool recurse, const ScanCallb
 }  // namespace
 
 bool IsScanExtension(std::string_view extension) {
-  return std::any_of(kScanExtensions.begin(), kScanExtensions.end(),
-                     [&](std::string_view accepted) { return EqualsNoCase(accepted, extension); });
+  return RoutesExtension(extension);
 }
 
 void ScanFolder(const std::string& folder, bool recurse, const Callback& buildJob,

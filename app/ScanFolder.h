@@ -1,21 +1,19 @@
 #pragma once
 // The folder scan of a drop: every file of an accepted type inside a dropped folder becomes a job.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/SourceFormats.h"
 #include "platform/FileIdentity.h"
 
 namespace tavrix {
 
-// Extensions the folder scan takes, compared without regard to case.
-inline constexpr std::array<std::string_view, 21> kScanExtensions{
-    "aac", "ac3", "aif", "ape", "avi", "dts", "flac", "mpa", "mp2", "mp3",  "mp4",
-    "m4a", "mpc", "ogg", "vob", "wav", "wma", "ofr",  "tta", "wv",  "opus",
-};
+// Extensions the folder scan takes, compared without regard to case: every one the source table
+// routes, in alphabetical order.
+inline constexpr const auto& kScanExtensions = kRoutedExtensions;
 
 bool IsScanExtension(std::string_view extension);
 

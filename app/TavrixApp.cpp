@@ -11,18 +11,17 @@ TavrixApp::TavrixApp(const AppPorts& ports, OptionsFile optionsFile)
       productSteps_(launcher_, settings_.tools(), shutdown_, automation_, windows_, sleeper_) {}
 
 bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
-  CBatchApp batchApp(*steps_, windowPort_, launcher_, shutdown_);
+  CBatchApp batchApp(productSteps_, windowPort_, launcher_, shutdown_, resultClaims_);
   const bool started = batchApp.InitInstance([&](CWrkThread&) {
     WorkerPool& workers = *batchApp.workers();
     CMainDlg window(
         MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
                      ports_.windowState, ports_.tray, ports_.menus, windowPort_, ports_.progress},
-        MainDlgServices{settings_, optionsFile_, launcher_, *registry_, *versions_,
+        MainDlgServices{settings_, optionsFile_, launcher_, systemRegistry_, systemVersions_,
                         &shutdown_.itunesConverting, &windows_},
         [this, &workers](std::unique_ptr<JobRecord> job) {
           workers.PostJob(std::move(job), WorkerCount(settings_.Workers));
         });
-    workers.UseResultClaims(resultClaims_);
     window.UseResultClaims(resultClaims_);
     runModal(window);
     window.OnDestroy();

@@ -60,14 +60,6 @@ class TavrixApp {
   // Where the settings come from and go to; the main window reads it when it is destroyed.
   OptionsFile& optionsFile() { return optionsFile_; }
 
-  // Replaces the product's steps (before Run).
-  void UseSteps(ConversionSteps& steps) { steps_ = &steps; }
-  // Replaces the registry and version reader of this system (before Run).
-  void UseRegistry(const Registry& registry, const FileVersionReader& versions) {
-    registry_ = &registry;
-    versions_ = &versions;
-  }
-
  private:
   AppPorts ports_;
   OptionsFile optionsFile_;
@@ -83,9 +75,6 @@ class TavrixApp {
   SystemWindowLookup windows_;
   SystemSleeper sleeper_;
   ProductSteps productSteps_;
-  ConversionSteps* steps_ = &productSteps_;
-  const Registry* registry_ = &systemRegistry_;
-  const FileVersionReader* versions_ = &systemVersions_;
 };
 
 }  // namespace tavrix

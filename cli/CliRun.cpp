@@ -173,13 +173,17 @@ int RunCli(const std::vector<std::string>& args) {
   MissingToolHint missingTools;
   Ending ending = Ending::Finished;
   const bool ran = app.Run([&](CMainDlg& window) {
+    window.SetRunEnding([] { return CliWake::Interrupted(); });
     window.SetNoticeListener([&report](const std::string& text) { report.Notice(text); });
-    window.SetResultListener([&anyFailed, &missingTools, &report](int code, const JobDetails* details) {
-      anyFailed = anyFailed || (code != 0 && code != kSkippedResultExists);
-      if (details) report.Details(*details);
-      missingTools.Note(code, details);
-      report.Finished(code);
-    });
+    window.SetResultListener(
+        [&anyFailed, &missingTools, &report, &window](int code, const JobDetails* details) {
+          anyFailed = anyFailed || (code != 0 && code != kSkippedResultExists);
+          if (details) report.Details(*details);
+          missingTools.Note(code, details);
+          report.Finished(code);
+          // A result of a drop still being taken: the progress line's total is what is queued so far.
+          report.Queued(window.pendingJobCount());
+        });
     ending = RunWindow(window, arguments, app.windowPort(), wake, report);
     // A refused drop leaves the window open in the desktop program, and it cannot be closed until
     // the value is valid; so here nothing of the half-done exchange is written either.

@@ -3,8 +3,8 @@
 namespace tavrix {
 
 CBatchApp::CBatchApp(ConversionSteps& steps, WindowPort& window, ToolLauncher& launcher,
-                     ShutdownState& shutdown)
-    : steps_(steps), window_(window), launcher_(launcher), shutdown_(shutdown) {}
+                     ShutdownState& shutdown, ResultPathClaims& claims)
+    : steps_(steps), window_(window), launcher_(launcher), shutdown_(shutdown), claims_(claims) {}
 
 CBatchApp::~CBatchApp() {
   if (workers_ && workers_->first() && workers_->first()->Joinable()) ExitInstance();
@@ -13,7 +13,7 @@ CBatchApp::~CBatchApp() {
 bool CBatchApp::InitInstance(const std::function<void(CWrkThread& worker)>& runMainWindow) {
   shutdown_.cancelReleased.store(false);
   shutdown_.itunesWaitEnabled.store(1);
-  workers_ = std::make_unique<WorkerPool>(steps_, window_, shutdown_, launcher_);
+  workers_ = std::make_unique<WorkerPool>(steps_, window_, shutdown_, launcher_, claims_);
   if (!workers_->Start()) {
     workers_.reset();
     return false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/CWrkThread.h"
+#include "engine/ResultPathClaims.h"
 #include "engine/ToolLauncher.h"
 #include "engine/WorkerPool.h"
 #include "engine/WorkerState.h"
@@ -12,7 +13,9 @@ namespace tavrix {
 
 class CBatchApp {
  public:
-  CBatchApp(ConversionSteps& steps, WindowPort& window, ToolLauncher& launcher, ShutdownState& shutdown);
+  // `claims`: the run's result-path claims, handed to every worker.
+  CBatchApp(ConversionSteps& steps, WindowPort& window, ToolLauncher& launcher, ShutdownState& shutdown,
+            ResultPathClaims& claims);
   ~CBatchApp();
 
   // Start-up: clears the running-tool record, takes the shutdown signal, starts the worker, then
@@ -33,6 +36,7 @@ class CBatchApp {
   WindowPort& window_;
   ToolLauncher& launcher_;
   ShutdownState& shutdown_;
+  ResultPathClaims& claims_;
   std::unique_ptr<WorkerPool> workers_;
 };
 

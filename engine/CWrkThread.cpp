@@ -1,17 +1,17 @@
 #include "engine/CWrkThread.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <future>
-#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "engine/OutputFolder.h"
-#include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
+#include "engine/SourceFormats.h"
 #include "engine/ToolRunLog.h"
 #include "platform/FileIdentity.h"
 #include "platform/Files.h"
@@ -27,64 +27,6 @@ namespace {
 // The tag exchange files and the side file that carries the source's pictures beside them.
 inline constexpr const char* kTagBufferFiles[] = {"tagbuf.txt", "tagbuf.mpc", "tagbuf.pic"};
 
-enum class RouteAction {
-  Decode,        // decode, then encode
-  EncodeDirect,  // a WAV that needs no copy
-  CopyWav,       // a WAV copied to a private name first (OGG output or ReplayGain)
-};
-
-enum class RouteCondition { None, WavNeedsNoCopy, Mp4DecoderSet };
-
-struct RouteRow {
-  std::array<std::string_view, 5> extensions;
-  RouteCondition condition;
-  RouteAction action;
-  Decoder decoder;
-};
-
-// Tested from top to bottom; the first matching row decides.
-constexpr std::array<RouteRow, 17> kRoutes{{
-    {{"mp3"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
-    {{"aif"}, RouteCondition::None, RouteAction::Decode, Decoder::Mp3},
-    {{"wav"}, RouteCondition::WavNeedsNoCopy, RouteAction::EncodeDirect, Decoder::Mp3},
-    {{"wav"}, RouteCondition::None, RouteAction::CopyWav, Decoder::Mp3},
-    {{"m4a", "mp4"}, RouteCondition::Mp4DecoderSet, RouteAction::Decode, Decoder::AacNero},
-    {{"m4a", "mp4", "aac"}, RouteCondition::None, RouteAction::Decode, Decoder::AacFaad},
-    {{"ogg"}, RouteCondition::None, RouteAction::Decode, Decoder::Ogg},
-    {{"mpc"}, RouteCondition::None, RouteAction::Decode, Decoder::Mpc},
-    {{"ac3", "avi", "vob", "mpa", "mp2"}, RouteCondition::None, RouteAction::Decode, Decoder::BeSweet},
-    {{"dts"}, RouteCondition::None, RouteAction::Decode, Decoder::Dts},
-    {{"wma"}, RouteCondition::None, RouteAction::Decode, Decoder::Wma},
-    {{"ape"}, RouteCondition::None, RouteAction::Decode, Decoder::Ape},
-    {{"wv"}, RouteCondition::None, RouteAction::Decode, Decoder::WavPack},
-    {{"flac"}, RouteCondition::None, RouteAction::Decode, Decoder::Flac},
-    {{"ofr"}, RouteCondition::None, RouteAction::Decode, Decoder::Ofr},
-    {{"tta"}, RouteCondition::None, RouteAction::Decode, Decoder::Tta},
-    {{"opus"}, RouteCondition::None, RouteAction::Decode, Decoder::Opus},
-}};
-
-bool ConditionHolds(RouteCondition condition, const JobRecord& job) {
-  switch (condition) {
-    case RouteCondition::None:
-      return true;
-    case RouteCondition::WavNeedsNoCopy:
-      return job.formatId != kFormatOgg && job.replayGainMode == 0;
-    case RouteCondition::Mp4DecoderSet:
-      return job.mp4Decoder != 0;
-  }
-  return false;
-}
-
-const RouteRow* FindRoute(const JobRecord& job) {
-  for (const RouteRow& row : kRoutes) {
-    bool extensionMatches = false;
-    for (std::string_view ext : row.extensions)
-      if (!ext.empty() && EqualsNoCase(ext, job.sourceExt)) extensionMatches = true;
-    if (extensionMatches && ConditionHolds(row.condition, job)) return &row;
-  }
-  return nullptr;
-}
-
 // The encoders would take any other bytes for raw samples and report success.
 bool IsRiffWaveFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,38 +36,23 @@ bool IsRiffWaveFile(const std::string& path) {
   return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE";
 }
 
-std::unique_ptr<ResultBlock> AllocateBlock() {
-  try {
-    auto block = std::make_unique<ResultBlock>();
-    block->name.reserve(kResultNameSize);
-    return block;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
-CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown)
-    : steps_(steps),
-      window_(window),
-      shutdown_(shutdown),
-      ownShare_(std::make_unique<WorkerShare>()),
-      share_(*ownShare_),
-      queue_(share_.queue),
-      allocateBlock_(AllocateBlock),
-      reserveBlock_(AllocateBlock()) {}
+void MakeJobPathsAbsolute(JobRecord& job) {
+  job.sourcePath = MakeAbsolute(job.sourcePath);
+  if (!job.targetBase.empty()) job.targetBase = MakeAbsolute(job.targetBase);
+}
 
 CWrkThread::CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown,
-                       WorkerShare& share, bool ownFolder)
+                       WorkerShare& share, ResultPathClaims& claims, ResultBlockSource& blocks)
     : steps_(steps),
       window_(window),
       shutdown_(shutdown),
       share_(share),
       queue_(share.queue),
-      ownFolder_(ownFolder),
-      allocateBlock_(AllocateBlock),
-      reserveBlock_(AllocateBlock()) {}
+      claims_(claims),
+      blocks_(blocks),
+      reserveBlock_(HeapResultBlocks().Allocate()) {}
 
 CWrkThread::~CWrkThread() {
   if (thread_.joinable()) {
@@ -135,45 +62,49 @@ CWrkThread::~CWrkThread() {
 }
 
 bool CWrkThread::Start() {
+  {
+    std::lock_guard lock(share_.folderMutex);
+    ++share_.workers;
+  }
   try {
-    if (!ownFolder_) {
-      thread_ = std::thread([this] {
-        Loop();
-        RemovePrivateFolder(folder_);
-      });
-      return true;
-    }
-    // The folder is entered by the thread itself; it says whether that worked before it takes a job.
-    std::promise<bool> entered;
-    std::future<bool> result = entered.get_future();
-    thread_ = std::thread([this, entered = std::move(entered)]() mutable {
-      const bool ok = EnterOwnFolder();
-      entered.set_value(ok);
-      if (ok) Loop();
-      RemovePrivateFolder(folder_);
+    thread_ = std::thread([this] {
+      Loop();
+      RemovePrivateFolder(privateFolder_);
+      WorkerEnded();
     });
-    if (result.get()) return true;
-    thread_.join();
-    return false;
+    return true;
   } catch (const std::system_error&) {
-    if (thread_.joinable()) thread_.join();
+    WorkerEnded();
     return false;
   }
 }
 
-bool CWrkThread::EnterOwnFolder() {
-  std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
-  if (!folder) return false;
-  if (!EnterThreadFolder(*folder)) {
-    RemovePrivateFolder(*folder);
-    return false;
+void CWrkThread::WorkerEnded() {
+  std::lock_guard lock(share_.folderMutex);
+  --share_.workers;
+}
+
+bool CWrkThread::TakeOwnFolder() {
+  // The run lock keeps every other run out of the run's folder: it is the own folder of a worker
+  // that is alone, and of one that can make no other while no worker has it.
+  std::lock_guard lock(share_.folderMutex);
+  if (share_.workers > 1 || share_.runFolderTaken) {
+    std::optional<std::string> folder = MakePrivateFolder({}, "tavrix-worker-");
+    if (folder && EnterThreadFolder(*folder)) {
+      privateFolder_ = *folder;
+      return true;
+    }
+    const int error = errno;
+    if (folder) RemovePrivateFolder(*folder);
+    std::fprintf(stderr, "tavrix: a worker could not make a folder of its own: %s\n", std::strerror(error));
   }
-  folder_ = *folder;
-  state_.ownFolders = true;
+  if (share_.runFolderTaken) return false;
+  share_.runFolderTaken = true;
   return true;
 }
 
 void CWrkThread::PostJob(std::unique_ptr<JobRecord> job) {
+  if (job) MakeJobPathsAbsolute(*job);
   queue_.Post(kWmCommand, kJobCommand, std::move(job));
 }
 
@@ -193,8 +124,13 @@ void CWrkThread::Loop() {
     if (message.command == kQuitCommand) {
       queue_.Post(kWmQuit, 0);
     } else if (message.command == kJobCommand && message.payload) {
-      // One that cannot be made leaves this worker where it is, the one worker there.
-      if (share_.ownFolders.load() && folder_.empty()) EnterOwnFolder();
+      if (!hasFolder_) hasFolder_ = TakeOwnFolder();
+      if (!hasFolder_) {
+        // Without a folder of its own the worker ends; the job goes to the others, one of which
+        // has the run's folder.
+        queue_.Post(kWmCommand, kJobCommand, std::move(message.payload));
+        return;
+      }
       RunJob(std::move(message.payload));
     }
   }
@@ -214,11 +150,11 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
   if (shutdown_.cancelReleased.load()) {
     state_.sourceId3Block.reset();
     for (const char* name : kTagBufferFiles) DeleteFileAt(name);
-    if (claims_) claims_->Release(job->claimId);
+    claims_.Release(job->claimId);
     return;
   }
 
-  std::unique_ptr<ResultBlock> block = allocateBlock_();
+  std::unique_ptr<ResultBlock> block = blocks_.Allocate();
   const bool haveBlock = block != nullptr;
   if (!haveBlock) {
     // No block of its own: report the job through the reserve block so the window never waits
@@ -226,7 +162,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
     block = std::exchange(reserveBlock_, nullptr);
     if (!block) {
       state_.sourceId3Block.reset();
-      if (claims_) claims_->Release(job->claimId);
+      claims_.Release(job->claimId);
       return;
     }
     block->itunesErrorText.clear();
@@ -237,7 +173,7 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
 
   int code = kGeneralError;
   if (haveBlock) {
-    code = !openable ? kCannotOpenFile : claims_ ? claims_->CheckBeforeRun(job->claimId) : kOk;
+    code = !openable ? kCannotOpenFile : claims_.CheckBeforeRun(job->claimId);
     if (code == kOk) {
       // A killed run's staged results and temporaries in this folder go before new ones join them
       // (and beside the source, where a run that wrote its results there left them).
@@ -274,10 +210,10 @@ void CWrkThread::RunJob(std::unique_ptr<JobRecord> job) {
       // The job is reported all the same, without its details.
     }
   }
-  if (claims_) claims_->Release(job->claimId);
+  claims_.Release(job->claimId);
 
   JobEnded(std::move(block));
-  if (!reserveBlock_) reserveBlock_ = AllocateBlock();
+  if (!reserveBlock_) reserveBlock_ = HeapResultBlocks().Allocate();
   state_.sourceId3Block.reset();
 }
 
@@ -331,14 +267,14 @@ int CWrkThread::DecodeThenEncode(Decoder decoder, JobRecord& job) {
 }
 
 int CWrkThread::Route(JobRecord& job) {
-  const RouteRow* row = FindRoute(job);
-  if (row == nullptr) return kUnsupportedType;
+  const SourceFormat* row = FindSourceFormat(job.sourceExt, job);
+  if (row == nullptr || (row->action == RouteAction::Decode && !row->decoder)) return kUnsupportedType;
   if (row->action != RouteAction::Decode && !IsRiffWaveFile(job.sourcePath)) return kSourceNotWav;
   // Every route writes beside targetBase, its temporary files first.
   if (const int made = MakeOutputFolder(job.targetBase); made != kOk) return made;
   switch (row->action) {
     case RouteAction::Decode:
-      return DecodeThenEncode(row->decoder, job);
+      return DecodeThenEncode(row->decoder->id, job);
     case RouteAction::EncodeDirect:
       return steps_.EncodeJob(job, state_);
     case RouteAction::CopyWav: {

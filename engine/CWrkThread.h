@@ -1,7 +1,6 @@
 #pragma once
-// The conversion worker: one thread that runs one job at a time. Several of them may take jobs
-// from one shared queue; each then works in a folder of its own.
-#include <functional>
+// The conversion worker: one thread that runs one job at a time in a folder of its own, taking
+// jobs from the queue it shares with the run's other workers.
 #include <memory>
 #include <optional>
 #include <thread>
@@ -9,6 +8,7 @@
 #include "engine/ConversionSteps.h"
 #include "engine/JobRecord.h"
 #include "engine/ResultBlock.h"
+#include "engine/ResultBlockSource.h"
 #include "engine/ResultPathClaims.h"
 #include "engine/ToolRunLog.h"
 #include "engine/WindowPort.h"
@@ -22,21 +22,23 @@ namespace tavrix {
 inline constexpr unsigned kJobCommand = 1;
 inline constexpr unsigned kQuitCommand = 2;
 
+// The paths of a job made absolute against the run's folder, on the window thread: a worker may
+// work in a folder of its own.
+void MakeJobPathsAbsolute(JobRecord& job);
+
+// Every worker is this one shape, one of them or several taking jobs from `share`. Before its
+// first job a worker takes a folder of its own for the files tools write by fixed names (the tag
+// exchange files among them): the run's folder when it is the run's only worker then, else a new
+// private folder, removed when the worker ends.
 class CWrkThread {
  public:
-  CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown);
-  // One of several workers taking jobs from `share`. With `ownFolder`, the thread makes a
-  // folder of its own (removed when it ends) and runs there: the tag exchange files and every
-  // other file a tool writes by a fixed name land there, and ReplayGain runs in a private
-  // folder beside its WAV. A worker started without one makes it before its next job once
-  // share.ownFolders is set.
   CWrkThread(ConversionSteps& steps, WindowPort& window, ShutdownState& shutdown, WorkerShare& share,
-             bool ownFolder);
+             ResultPathClaims& claims, ResultBlockSource& blocks);
   ~CWrkThread();
   CWrkThread(const CWrkThread&) = delete;
   CWrkThread& operator=(const CWrkThread&) = delete;
 
-  // Starts the thread; false when it cannot be created (or its own folder cannot be made).
+  // Starts the thread; false when it cannot be created.
   bool Start();
   // WM_COMMAND 1: convert this file; the record now belongs to the worker.
   void PostJob(std::unique_ptr<JobRecord> job);
@@ -46,21 +48,16 @@ class CWrkThread {
   void Join();
   bool Joinable() const { return thread_.joinable(); }
 
-  // The job procedure, on the calling thread (the worker's, or a test's).
+  // The job procedure, on the calling thread (the worker's; one that calls it itself works in its
+  // own current folder). A job runs only when its claim
+  // lets it write its result, and its source stops counting as pending when it ends.
   void RunJob(std::unique_ptr<JobRecord> job);
-
-  // The run's result-path claims: a job runs only when it may write its result, and its source
-  // stops counting as pending when it ends.
-  void UseResultClaims(ResultPathClaims& claims) { claims_ = &claims; }
-
-  // Replaces the allocation of result blocks (tests make it fail).
-  void SetBlockAllocator(std::function<std::unique_ptr<ResultBlock>()> allocate) {
-    allocateBlock_ = std::move(allocate);
-  }
 
  private:
   void Loop();
-  bool EnterOwnFolder();
+  // False: no folder of its own can be had (none can be made, and another worker has the run's).
+  bool TakeOwnFolder();
+  void WorkerEnded();
   void JobStarted(const std::string& name);
   void JobEnded(std::unique_ptr<ResultBlock> block);
   int Route(JobRecord& job);
@@ -73,16 +70,15 @@ class CWrkThread {
   ConversionSteps& steps_;
   WindowPort& window_;
   ShutdownState& shutdown_;
-  WorkerState state_;
-  std::unique_ptr<WorkerShare> ownShare_;  // a worker on its own
   WorkerShare& share_;
   MessageQueue<JobRecord>& queue_;
-  const bool ownFolder_ = false;
-  std::string folder_;  // the thread's own folder, when it has one
+  ResultPathClaims& claims_;
+  ResultBlockSource& blocks_;
+  WorkerState state_;
+  bool hasFolder_ = false;
+  std::string privateFolder_;  // the folder the worker made for itself, when it did
   std::thread thread_;
-  std::function<std::unique_ptr<ResultBlock>()> allocateBlock_;
   std::unique_ptr<ResultBlock> reserveBlock_;  // reports a job whose own block could not be had
-  ResultPathClaims* claims_ = nullptr;
 };
 
 }  // namespace tavrix

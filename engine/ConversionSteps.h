@@ -4,27 +4,11 @@
 #include <string>
 
 #include "engine/JobRecord.h"
+#include "engine/SourceFormats.h"
 #include "engine/WorkerState.h"
 #include "platform/Files.h"
 
 namespace tavrix {
-
-enum class Decoder {
-  Mp3,      // lame --decode (mp3, aif)
-  AacFaad,  // faad (aac, m4a, mp4)
-  AacNero,  // neroaacdec (m4a, mp4 with MP4DEC set)
-  Ogg,
-  Mpc,
-  BeSweet,  // ac3, avi, vob, mpa, mp2
-  Dts,
-  Wma,
-  Ape,
-  WavPack,
-  Flac,
-  Ofr,
-  Tta,
-  Opus,
-};
 
 class ConversionSteps {
  public:

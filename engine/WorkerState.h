@@ -21,9 +21,6 @@ struct WorkerState {
   WaveFormatBlock WmaSourceFormat{};
   // The text an iTunes automation failure left (shown for code 1002000), at most 1023 characters.
   std::string itunesErrorText;
-  // The worker runs in a folder of its own, beside other workers: steps that have a tool write
-  // a file by a fixed name in a shared folder give it a private one instead.
-  bool ownFolders = false;
 };
 
 // Process-wide shutdown flags shared by the two threads.

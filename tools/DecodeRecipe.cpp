@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/ResultCodes.h"
 #include "platform/Paths.h"
 #include "platform/PrivateNames.h"
 
@@ -21,6 +22,18 @@ std::optional<std::uint32_t> OpenSourceSize(const std::string& path) {
 
 std::optional<std::string> CreateTempWav(const JobRecord& job) {
   return CreatePrivateFile(FolderPart(job.targetBase), ".wav");
+}
+
+int JudgedExitCode(ExitRule rule, int exitCode) {
+  switch (rule) {
+    case ExitRule::ExitCode:
+      return exitCode;
+    case ExitRule::OutputCheckOnly:
+      return kOk;
+    case ExitRule::MinusOneIsDecodeError:
+      return exitCode == -1 ? kDecodeError : exitCode;
+  }
+  return exitCode;
 }
 
 }  // namespace tavrix

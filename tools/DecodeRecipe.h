@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/JobRecord.h"
+#include "engine/SourceFormats.h"
 
 namespace tavrix {
 
@@ -14,5 +15,8 @@ std::optional<std::uint32_t> OpenSourceSize(const std::string& path);
 // A new empty WAV under a private name in the output folder (the folder of targetBase), made
 // exclusively, for a decoder to write: no file that stands there is ever taken or replaced.
 std::optional<std::string> CreateTempWav(const JobRecord& job);
+
+// The result a decoder's exit code gives under its row's exit rule (the output check follows).
+int JudgedExitCode(ExitRule rule, int exitCode);
 
 }  // namespace tavrix

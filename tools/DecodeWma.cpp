@@ -1,3 +1,5 @@
+#include "tools/DecodeWma.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,14 +17,11 @@
 #include "platform/PrivateNames.h"
 #include "tools/DecodeRecipe.h"
 #include "tools/DecoderCommands.h"
-#include "tools/Decoders.h"
 #include "tools/WavHeader.h"
 
 namespace tavrix {
 
 namespace {
-
-constexpr std::uint32_t kWmaMinimum = 50;
 
 // Offsets in the WAVEFORMATEX layout of WmaSourceFormat.
 constexpr std::size_t kChannelsAt = 2;
@@ -91,8 +90,9 @@ bool StillOurFile(int fd, const std::string& path) {
 // wmadec writes raw samples to its standard output; the temporary WAV gets its header first (for
 // the format asked for; 44100 Hz 16-bit stereo when the source's format is not known), the tool
 // appends the samples behind it, then the header is written again with the sizes.
-int DecodeWma(JobRecord& job, StepContext& ctx) {
-  if (!OpenSourceSize(job.sourcePath)) return kCannotOpenFile;
+int DecodeWma(const DecoderRow& row, JobRecord& job, StepContext& ctx) {
+  const std::optional<std::uint32_t> sourceSize = OpenSourceSize(job.sourcePath);
+  if (!sourceSize) return kCannotOpenFile;
   const std::optional<WavPcmFormat> clamped = ClampSourceFormat(ctx.state.WmaSourceFormat);
   const WavPcmFormat format = clamped.value_or(WavPcmFormat{});
   const WmadecOptions options{format.bitsPerSample, static_cast<int>(format.samplesPerSecond),
@@ -101,16 +101,17 @@ int DecodeWma(JobRecord& job, StepContext& ctx) {
   std::string tmp;
   const int fd = OpenPrivateFile(FolderPart(job.targetBase), ".wav", tmp);
   // A WAV that cannot be made is the tool's own failure; what stands at any name is left alone.
-  if (fd < 0) return kWmadecNotStarted;
+  if (fd < 0) return row.notStartedCode;
   job.sourcePath = tmp;
   const auto header = BuildWavHeader(format, 0);
-  int result = kWmadecNotStarted;
+  int result = row.notStartedCode;
   if (WriteAll(fd, header.data(), header.size())) {
-    result = ctx.launcher.Launch(AppendingRun(command, job.sourcePath)).value_or(kWmadecNotStarted);
-    if (!StillOurFile(fd, job.sourcePath) || !PatchWavHeader(fd, format)) result = kWmadecNotStarted;
+    const std::optional<int> exitCode = ctx.launcher.Launch(AppendingRun(command, job.sourcePath));
+    if (exitCode) result = JudgedExitCode(row.exitRule, *exitCode);
+    if (!StillOurFile(fd, job.sourcePath) || !PatchWavHeader(fd, format)) result = row.notStartedCode;
   }
   close(fd);
-  return CheckDecoderOutput(job, kWmaMinimum, result);
+  return CheckDecoderOutput(job, row.minimum.For(*sourceSize), result);
 }
 
 }  // namespace tavrix

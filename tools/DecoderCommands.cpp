@@ -4,35 +4,33 @@
 
 namespace tavrix {
 
-std::string BuildDecoderCommand(const DecoderTemplate& decoder, const std::string& src,
-                                const std::string& tmp) {
-  return decoder.program + Quoted(src) + decoder.between + Quoted(tmp) + decoder.after;
-}
-
-std::string BuildBeSweetCommand(const std::string& src, const std::string& tmp, const std::string& azidGain) {
-  std::string line = BuildDecoderCommand(kBeSweetTemplate, src, tmp);
-  if (!azidGain.empty()) line += " -azid( -g " + azidGain + " )";
+std::string BuildDecoderCommand(const DecoderRow& decoder, const std::string& src, const std::string& tmp,
+                                const std::string& azidGain) {
+  std::string line = FillTemplate(decoder.commandTemplate, {src, tmp});
+  if (!decoder.azidGainGroup.empty() && !azidGain.empty())
+    line += FillTemplate(decoder.azidGainGroup, {azidGain});
   return line;
 }
 
-std::string BuildOggdecCommand(const std::string& oggCopy) {
-  return "oggdec.exe -m " + Quoted(oggCopy);
+std::string BuildOggdecCommand(const DecoderRow& oggdec, const std::string& oggCopy) {
+  return FillTemplate(oggdec.commandTemplate, {oggCopy});
 }
 
 std::string BuildWmadecCommand(const std::string& src, const WmadecOptions* options) {
-  if (options == nullptr) return "wmadec.exe " + Quoted(src);
-  return "wmadec.exe -b " + std::to_string(options->bitsPerSample) + " -r " +
-         std::to_string(options->samplesPerSecond) + " -n " + std::to_string(options->channels) + " " +
-         Quoted(src);
+  const DecoderRow& wma = *FindDecoderRow(Decoder::Wma);
+  if (options == nullptr) return FillTemplate(wma.formatUnknownTemplate, {src});
+  return FillTemplate(wma.commandTemplate,
+                      {std::to_string(options->bitsPerSample), std::to_string(options->samplesPerSecond),
+                       std::to_string(options->channels), src});
 }
 
-std::string BuildDtsdecCommand(const std::string& src) {
-  return "dtsdec.exe -o wav " + Quoted(src);
+std::string BuildDtsdecCommand(const DecoderRow& dtsdec, const std::string& src) {
+  return FillTemplate(dtsdec.commandTemplate, {src});
 }
 
 std::string BuildWavegainCommand(int gainDb, int dither, const std::string& wav) {
-  return "wavegain.exe -t -r -g " + std::to_string(gainDb) + " -y -d " + std::to_string(dither) + " " +
-         Quoted(wav);
+  return FillTemplate(R"(wavegain.exe -t -r -g %s -y -d %s "%s")",
+                      {std::to_string(gainDb), std::to_string(dither), wav});
 }
 
 }  // namespace tavrix

@@ -1,6 +1,5 @@
 #include "tools/ProductSteps.h"
 
-#include "engine/ResultCodes.h"
 #include "platform/Files.h"
 #include "tags/ReadSourceTags.h"
 #include "tags/WriteResultTags.h"
@@ -11,23 +10,6 @@
 
 namespace tavrix {
 
-namespace {
-
-struct DecoderEntry {
-  Decoder decoder;
-  int (*decode)(JobRecord& job, StepContext& ctx);
-};
-
-constexpr DecoderEntry kDecoders[] = {
-    {Decoder::Mp3, DecodeMp3},         {Decoder::AacFaad, DecodeAacFaad}, {Decoder::AacNero, DecodeAacNero},
-    {Decoder::Ogg, DecodeOgg},         {Decoder::Mpc, DecodeMpc},         {Decoder::BeSweet, DecodeBeSweet},
-    {Decoder::Dts, DecodeDts},         {Decoder::Wma, DecodeWma},         {Decoder::Ape, DecodeApe},
-    {Decoder::WavPack, DecodeWavPack}, {Decoder::Flac, DecodeFlac},       {Decoder::Ofr, DecodeOfr},
-    {Decoder::Tta, DecodeTta},         {Decoder::Opus, DecodeOpus},
-};
-
-}  // namespace
-
 int ProductSteps::ReadSourceTags(const std::string& entryPath, WorkerState& state) {
   StepContext ctx = Context(state);
   return tavrix::ReadSourceTags(entryPath, ctx);
@@ -35,9 +17,7 @@ int ProductSteps::ReadSourceTags(const std::string& entryPath, WorkerState& stat
 
 int ProductSteps::Decode(Decoder decoder, JobRecord& job, WorkerState& state) {
   StepContext ctx = Context(state);
-  for (const DecoderEntry& entry : kDecoders)
-    if (entry.decoder == decoder) return entry.decode(job, ctx);
-  return kUnsupportedType;
+  return DecodeToWav(decoder, job, ctx);
 }
 
 int ProductSteps::EncodeJob(JobRecord& job, WorkerState& state) {

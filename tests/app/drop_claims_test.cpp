@@ -2,6 +2,7 @@
 // claimed whole only when no later source can be its result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/ResultCodes.h"
@@ -61,6 +62,83 @@ TEST_F(DropClaimsTest, AJobStartsBeforeTheDropIsClaimedWholeOnlyWhenItsResultNam
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0]->sourcePath, first);
     EXPECT_EQ(laterClaimedAtPost, !c.startsEarly);
+    onPost = nullptr;
+  }
+}
+
+// A long drop is taken in slices, and between two the window logs what the workers have posted:
+// an early job's result comes before the drop is taken whole, always after its own name line. A
+// job the drop's claims hold back still waits for the whole drop, and once the host is ending the
+// run (Ctrl-C) the drop takes no result and starts no job more.
+TEST_F(DropClaimsTest, ResultsOfEarlyJobsAreLoggedWhileALongDropIsTaken) {
+  const struct {
+    const char* name;
+    bool secondResultExists;  // the second file's result name is taken: it may not start early
+    bool runEnding;
+  } kCases[] = {
+      {"early jobs", false, false},
+      {"the second held back", true, false},
+      {"the run ending", false, true},
+  };
+  constexpr int kFiles = 2 * kDropSliceFiles + 1;
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    posted.clear();
+    finished = 0;
+    ResultPathClaims run;
+    Start("Type=3\nUseSrcPath=1\n");  // FLAC beside the sources
+    window->UseResultClaims(run);
+    bool ending = c.runEnding;
+    window->SetRunEnding([&ending] { return ending; });
+    const std::string folder = "drop" + std::to_string(round++);
+    std::filesystem::create_directory(dir / folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i) files.push_back(File(folder + "/" + std::to_string(1000 + i) + ".wav"));
+    if (c.secondResultExists) test::WriteFile(dir / (folder + "/1001.flac"), "an earlier result");
+    // A worker done at once: each job's result is posted as the job is handed over.
+    std::vector<std::size_t> linesAtPost;
+    onPost = [&](const JobRecord& job) {
+      linesAtPost.push_back(Log().size());
+      auto block = std::make_unique<ResultBlock>();
+      block->name = FileNamePart(job.sourcePath);
+      port.PostResult(std::move(block));
+    };
+    const std::size_t shownBefore = progress.states.size();
+    ASSERT_TRUE(window->OnDropFiles(files));
+
+    const std::vector<std::string> taken = Log();
+    const auto lastName = std::find(taken.begin(), taken.end(), FileNamePart(files.back()));
+    ASSERT_NE(lastName, taken.end());
+    const auto firstResult =
+        std::find_if(taken.begin(), taken.end(), [](const std::string& line) { return line.ends_with("]"); });
+    if (c.runEnding) {
+      EXPECT_EQ(firstResult, taken.end());
+      EXPECT_EQ(posted.size(), 1u);
+    } else {
+      EXPECT_LT(firstResult, lastName);
+    }
+    if (c.secondResultExists) {
+      ASSERT_EQ(posted.size(), 2u);
+      EXPECT_EQ(posted[1]->sourcePath, files[1]);
+      EXPECT_EQ(linesAtPost[1], taken.size());  // handed over once the drop was taken whole
+    }
+    // The progress line shows the drop once, whole.
+    ASSERT_EQ(progress.states.size(), shownBefore + 1);
+    EXPECT_EQ(progress.states.back().total, kFiles);
+
+    ending = false;
+    while (window->pendingJobCount() > 0) ASSERT_GT(window->DrainWindowMessages(), 0);
+    const std::vector<std::string> all = Log();
+    ASSERT_EQ(all.size(), 2u * kFiles);
+    for (const std::string& file : files) {
+      const std::string name = FileNamePart(file);
+      const auto nameLine = std::find(all.begin(), all.end(), name);
+      EXPECT_EQ(std::count(all.begin(), all.end(), name + " [Ok]"), 1) << name;
+      EXPECT_LT(nameLine, std::find(all.begin(), all.end(), name + " [Ok]")) << name;
+    }
+    EXPECT_EQ(progress.states.back().done, kFiles);
+    EXPECT_EQ(progress.states.back().total, kFiles);
     onPost = nullptr;
   }
 }

@@ -126,6 +126,33 @@ TEST(DropProgress, FilesQueuedWhileItRunsJoinItAndAfterItStartANewCount) {
   EXPECT_EQ(state.elapsed, seconds(0));
 }
 
+// Within one drop the count goes on though the drop's early jobs have all finished before its
+// next file is queued; after the drop an idle window starts a new one.
+TEST(DropProgress, ADropTakenWhileItsEarlyJobsFinishIsOneCount) {
+  TestClock clock;
+  DropProgress progress(clock.clock());
+  progress.BeginDrop();
+  progress.Queued(10);
+  progress.HandedOut("/x/1.wav");
+  clock.Advance(2);
+  progress.Finished("1.wav", 0);
+  progress.Queued(20);
+  progress.EndDrop();
+  DropProgressState state = progress.State();
+  EXPECT_EQ(state.total, 2);
+  EXPECT_EQ(state.done, 1);
+  EXPECT_EQ(state.bytesTotal, 30u);
+  EXPECT_EQ(state.bytesDone, 10u);
+
+  progress.HandedOut("/x/2.wav");
+  progress.Finished("2.wav", 0);
+  progress.BeginDrop();
+  progress.Queued(5);
+  state = progress.State();
+  EXPECT_EQ(state.total, 1);
+  EXPECT_EQ(state.done, 0);
+}
+
 class DropProgressWindowTest : public test::MainWindowFixture {};
 
 TEST_F(DropProgressWindowTest, TheWindowShowsADropCountedToItsEnd) {

@@ -61,7 +61,10 @@ class ItunesJobTest : public ::testing::Test {
  protected:
   std::string RunItunesJob(AutomationServer& server) {
     ProductSteps steps(launcher_, settings_, shutdown_, server, windows_, sleeper_);
-    CWrkThread worker(steps, port_, shutdown_);
+    WorkerShare share;
+    ResultPathClaims claims;
+    HeapResultBlocks blocks;
+    CWrkThread worker(steps, port_, shutdown_, share, claims, blocks);
     auto job = std::make_unique<JobRecord>();
     job->sourcePath = dir_ / "Song.wav";
     test::WriteFile(job->sourcePath, "RIFF    WAVE source");

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 
 #include "app/ScanFolder.h"
+#include "engine/SourceFormats.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavrix {
@@ -68,6 +70,34 @@ TEST(ScanFolderTest, EveryListedExtensionIsTaken) {
   TempDir dir;
   for (std::string_view ext : kScanExtensions) WriteFile(dir / ("f." + std::string(ext)), "x");
   EXPECT_EQ(Scan(dir.path(), false).size(), kScanExtensions.size());
+}
+
+// The scan takes a file exactly when the worker has a route for its type: every type a row of the
+// source table routes (in any case) is scanned, and every scanned type is routed, to a decoder or
+// as a WAV.
+TEST(ScanFolderTest, ScansExactlyTheTypesTheSourceTableRoutes) {
+  TempDir dir;
+  std::vector<std::string> expected;
+  for (const SourceFormat& row : kSourceFormats)
+    for (const char* ext : row.extensions) {
+      if (ext == nullptr) continue;
+      std::string upper = ext;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& name : {"lower." + std::string(ext), "UPPER." + upper}) {
+        if (std::find(expected.begin(), expected.end(), dir / name) != expected.end()) continue;
+        WriteFile(dir / name, "x");
+        expected.push_back(dir / name);
+      }
+    }
+  for (const char* other : {"a.txt", "a.tmp", "a.mp", "a.wavx", "a."}) WriteFile(dir / other, "x");
+  EXPECT_EQ(Sorted(Scan(dir.path(), false)), Sorted(expected));
+
+  for (std::string_view ext : kScanExtensions) {
+    EXPECT_TRUE(IsScanExtension(ext)) << ext;
+    const SourceFormat* route = FindSourceFormat(ext, JobOptions{});
+    ASSERT_NE(route, nullptr) << ext;
+    EXPECT_TRUE(route->decoder || ext == "wav") << ext;
+  }
 }
 
 TEST(ScanFolderTest, WithoutRecursionSubFoldersAreNotEntered) {

@@ -198,6 +198,47 @@ TEST_F(CliParallelTest, EarlyStartingJobsNeverWriteOntoALaterSourceOfTheDrop) {
   }
 }
 
+// A drop long enough that results are logged while it is still taken: the job whose result name
+// is a later source of the drop is held back with every job after it until the drop is claimed
+// whole, however many results come in meanwhile; that source keeps its bytes, and each result
+// line follows its own name line.
+TEST_F(CliParallelTest, ALongDropLoggingResultsWhileTakenStillKeepsItsLaterSources) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    TempDir run;
+    std::filesystem::create_directories(run / "music");
+    std::filesystem::create_directories(run / "out");
+    WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");  // MPC
+    test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
+    test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+    constexpr int kFiles = 600;  // a few of the drop's slices
+    constexpr int kHeld = 3;     // its result name is a later source
+    auto name = [](int i) { return std::to_string(1000 + i); };
+    for (int i = 0; i < kFiles; ++i) WriteFile(run / ("music/" + name(i) + ".wav"), "RIFF....WAVE");
+    WriteFile(run / ("out/" + name(kHeld) + ".mpc"), "MP+ the later source");
+
+    const test::CliResult r = test::RunTavrixCli(run.path(), {"--jobs", jobs, "music", "out"});
+
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(ReadFile(run / ("out/" + name(kHeld) + ".mpc")), "MP+ the later source");
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2u * (kFiles + 1)) << r.out;
+    auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string source = name(i) + ".wav";
+      const std::string result =
+          source + " [" + (i == kHeld ? ResultText(kResultIsQueuedSource) : std::string("Ok")) + "]";
+      ASSERT_NE(at(result), lines.end()) << result;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), result), 1) << result;
+      EXPECT_LT(at(source), at(result)) << source;
+      if (i != kHeld) {
+        EXPECT_EQ(std::filesystem::file_size(run / ("out/" + name(i) + ".mpc")), 4096u);
+      }
+    }
+  }
+}
+
 TEST_F(CliParallelTest, InterruptWithFourToolsRunningEndsThemAllAndStartsNoOther) {
   Flac("pidfile $CWD/tool.pid\nwaitfile " + (dir / "never") + "\n");
   std::vector<std::string> args = {"--jobs", "4"};
@@ -347,6 +388,44 @@ TEST(CliParallelOutcomeTest, FourWorkersGiveTheSameFilesAsOneWithRealToolsAndDel
     EXPECT_TRUE(four.files.count(name) && four.files.at(name) == bytes)
         << name << " differs between 1 and 4 workers";
   }
+}
+
+// The command lines every tool got in a run over relative paths with `jobs` workers, the run's
+// folder written as "<dir>" and private names masked, one line per run.
+std::multiset<std::string> ToolLinesOfARun(const std::string& jobs) {
+  TempDir dir;
+  WriteFile(dir / "tavrix.ini", "[Options]\nType=5\n");  // MP3 beside the source
+  test::InstallFakeTool(dir.path(), "flac.exe", "copy $3 $LAST\n");
+  test::InstallFakeTool(dir.path(), "lame.exe", "copy $8 $LAST\n");
+  test::InstallFakeTool(dir.path(), "tag.exe", "exit 0\n");
+  std::filesystem::create_directories(dir / "music");
+  std::vector<std::string> args = {"--jobs", jobs};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "music/" + std::to_string(i) + ".flac";
+    WriteFile(dir / name, "fLaC source " + std::to_string(i));
+    args.push_back(name);
+  }
+  const test::CliResult r = test::RunTavrixCli(dir.path(), args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::multiset<std::string> lines;
+  for (const test::FakeRun& run : ReadFakeRuns(dir.path())) {
+    std::string line = run.name;
+    for (std::string arg : run.args) {
+      for (std::size_t at; (at = arg.find(dir.path())) != std::string::npos;)
+        arg.replace(at, dir.path().size(), "<dir>");
+      line += " [" + test::MaskPrivateNames(arg) + "]";
+    }
+    lines.insert(line);
+  }
+  return lines;
+}
+
+// However many workers there are, every tool gets the same command line: a job's paths are the
+// same absolute ones, and the exchange files are named relative to the tool's folder.
+TEST(CliParallelOutcomeTest, OneWorkerAndSeveralGiveEveryToolTheSameCommandLine) {
+  const std::multiset<std::string> one = ToolLinesOfARun("1");
+  EXPECT_EQ(one.size(), 16u) << testing::PrintToString(one);  // tags read, decode, encode, tags written
+  EXPECT_EQ(ToolLinesOfARun("3"), one);
 }
 
 }  // namespace

@@ -155,9 +155,13 @@ void PrintTo(const BuiltLine& c, std::ostream* os) {
 
 const BuiltLine kBuiltLines[] = {
     {"BeSweet", "besweet",
-     [](const std::string& s, const std::string& w) { return BuildBeSweetCommand(s, w, ""); }},
+     [](const std::string& s, const std::string& w) {
+       return BuildDecoderCommand(*FindDecoderRow(Decoder::BeSweet), s, w, "");
+     }},
     {"BeSweetWithAzidGain", "besweet",
-     [](const std::string& s, const std::string& w) { return BuildBeSweetCommand(s, w, "-2"); }},
+     [](const std::string& s, const std::string& w) {
+       return BuildDecoderCommand(*FindDecoderRow(Decoder::BeSweet), s, w, "-2");
+     }},
     {"Wmadec", "wmadec",
      [](const std::string& s, const std::string&) { return BuildWmadecCommand(s, nullptr); }},
     {"WmadecWithFormat", "wmadec",
@@ -167,7 +171,7 @@ const BuiltLine kBuiltLines[] = {
      }},
     {"NeroAacDec", "neroaacdec",
      [](const std::string& s, const std::string& w) {
-       return BuildDecoderCommand(kNeroAacDecTemplate, s, w);
+       return BuildDecoderCommand(*FindDecoderRow(Decoder::AacNero), s, w);
      }},
 };
 

@@ -19,7 +19,7 @@
 #include "tests/support/StepContextParts.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestWav.h"
-#include "tools/Decoders.h"
+#include "tests/tools/DecoderStep.h"
 #include "tools/EncodeJob.h"
 
 namespace tavrix {
@@ -223,7 +223,7 @@ const RoundTrip kRoundTrips[] = {
      [](JobRecord& j) { j.lameQuality = 2, j.bitrateMode = kModeCbr, j.mp3Bitrate = 128, j.channelMode = 2; },
      "mp3",
      ExpectMp3,
-     DecodeMp3,
+     test::DecoderStep<Decoder::Mp3>,
      false},
     {"Mp3Vbr",
      {"lame"},
@@ -231,7 +231,7 @@ const RoundTrip kRoundTrips[] = {
      [](JobRecord& j) { j.lameQuality = 2, j.bitrateMode = kModeVbr, j.mp3VbrIndex = 5, j.channelMode = 0; },
      "mp3",
      ExpectMp3,
-     DecodeMp3,
+     test::DecoderStep<Decoder::Mp3>,
      false},
     {"Flac",
      {"flac"},
@@ -239,7 +239,7 @@ const RoundTrip kRoundTrips[] = {
      [](JobRecord& j) { j.flacLevel = 5; },
      "flac",
      ExpectFlac,
-     DecodeFlac,
+     test::DecoderStep<Decoder::Flac>,
      true},
     {"WavPack",
      {"wavpack", "wvunpack"},
@@ -247,7 +247,7 @@ const RoundTrip kRoundTrips[] = {
      [](JobRecord& j) { j.wavpackMode = 1; },
      "wv",
      ExpectWavPack,
-     DecodeWavPack,
+     test::DecoderStep<Decoder::WavPack>,
      true},
     {"Musepack",
      {"mpcenc", "mpcdec"},
@@ -255,7 +255,7 @@ const RoundTrip kRoundTrips[] = {
      [](JobRecord& j) { j.mpcEncoder = 1, j.mpcQuality = 5; },
      "mpc",
      ExpectMusepack,
-     DecodeMpc,
+     test::DecoderStep<Decoder::Mpc>,
      false},
     {"Mp2Stereo",
      {"twolame"},
@@ -318,7 +318,7 @@ TEST_F(EncodedSampleTest, FaadDecodesAnAdtsStream) {
   if (!made) GTEST_SKIP() << "no AAC encoder (faac or ffmpeg)";
 
   JobRecord job = DecodeJobFor(aac, "aac");
-  ASSERT_EQ(DecodeAacFaad(job, ctx_), kOk);
+  ASSERT_EQ(DecodeToWav(Decoder::AacFaad, job, ctx_), kOk);
   ExpectToneWav(job.sourcePath, ReadFile(tone_), false);
 }
 
@@ -339,7 +339,7 @@ TEST_F(EncodedSampleTest, FaadTakesTheAdtsStreamOutOfAnMp4) {
   ASSERT_GT(adts.size(), 7u);
   EXPECT_EQ(Be(adts, 0, 2) & 0xFFF6, 0xFFF0u) << "no ADTS header";
   JobRecord back = DecodeJobFor(dir_ / "out dir/Tone 1.aac", "aac");
-  ASSERT_EQ(DecodeAacFaad(back, ctx_), kOk);
+  ASSERT_EQ(DecodeToWav(Decoder::AacFaad, back, ctx_), kOk);
   ExpectToneWav(back.sourcePath, ReadFile(tone_), false);
 }
 
@@ -351,7 +351,7 @@ TEST_F(EncodedSampleTest, DtsdecWritesTheWavThroughStandardOutput) {
     GTEST_SKIP() << "no DTS encoder (ffmpeg)";
 
   JobRecord job = DecodeJobFor(dts, "dts");
-  ASSERT_EQ(DecodeDts(job, ctx_), kOk);
+  ASSERT_EQ(DecodeToWav(Decoder::Dts, job, ctx_), kOk);
   ExpectToneWav(job.sourcePath, ReadFile(tone_), false);
 }
 

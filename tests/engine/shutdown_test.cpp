@@ -67,7 +67,8 @@ TEST(Shutdown, ClosingWhileAToolRunsEndsItWith1001AndStartsNoFurtherTool) {
   TwoToolSteps steps(launcher, dir.path());
   NullWindow window;
   ShutdownState shutdown;
-  CBatchApp app(steps, window, launcher, shutdown);
+  ResultPathClaims claims;
+  CBatchApp app(steps, window, launcher, shutdown, claims);
 
   ASSERT_TRUE(app.InitInstance([&](CWrkThread& worker) {
     auto job = std::make_unique<JobRecord>();
@@ -103,7 +104,8 @@ TEST(Shutdown, ClosingWhileIdleEndsTheWorkerPromptly) {
   } steps;
   NullWindow window;
   ShutdownState shutdown;
-  CBatchApp app(steps, window, launcher, shutdown);
+  ResultPathClaims claims;
+  CBatchApp app(steps, window, launcher, shutdown, claims);
   bool ran = false;
   ASSERT_TRUE(app.InitInstance([&](CWrkThread&) { ran = true; }));
   EXPECT_TRUE(ran);

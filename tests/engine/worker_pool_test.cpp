@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "engine/WorkerPool.h"
@@ -25,12 +27,11 @@ using test::TempDir;
 // lets that job go.
 class HeldSteps : public ConversionSteps {
  public:
-  int ReadSourceTags(const std::string& entryPath, WorkerState& state) override {
+  int ReadSourceTags(const std::string& entryPath, WorkerState&) override {
     test::WriteFile("tagbuf.txt", entryPath);
     std::lock_guard lock(mutex_);
     folders_[FileNamePart(entryPath)] = CurrentFolder();
     paths_[FileNamePart(entryPath)] = entryPath;
-    ownFolders_[FileNamePart(entryPath)] = state.ownFolders;
     return 0;
   }
   int Decode(Decoder, JobRecord&, WorkerState&) override { return 0; }
@@ -66,10 +67,6 @@ class HeldSteps : public ConversionSteps {
     std::lock_guard lock(mutex_);
     return paths_[name];
   }
-  bool OwnFoldersOf(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    return ownFolders_[name];
-  }
 
  private:
   std::mutex mutex_;
@@ -78,7 +75,6 @@ class HeldSteps : public ConversionSteps {
   std::set<std::string> released_;
   std::map<std::string, std::string> folders_;
   std::map<std::string, std::string> paths_;
-  std::map<std::string, bool> ownFolders_;
 };
 
 class RecordingWindow : public WindowPort {
@@ -136,13 +132,14 @@ class WorkerPoolTest : public ::testing::Test {
   ShutdownState shutdown;
   ToolSettings settings;
   ToolLauncher launcher{settings};
+  ResultPathClaims claims;
 };
 
 TEST_F(WorkerPoolTest, TwoWorkersEachInAFolderOfTheirOwnReportInTheOrderTheyFinish) {
   std::filesystem::create_directories(dir / "out");
   std::string folderA, folderB;
   {
-    WorkerPool pool(steps, window, shutdown, launcher);
+    WorkerPool pool(steps, window, shutdown, launcher, claims);
     ASSERT_TRUE(pool.Start());
     pool.PostJob(Job("a.wav"), 2);
     pool.PostJob(Job("b.wav"), 2);
@@ -167,8 +164,6 @@ TEST_F(WorkerPoolTest, TwoWorkersEachInAFolderOfTheirOwnReportInTheOrderTheyFini
     folderA = steps.FolderOf("a.wav");
     folderB = steps.FolderOf("b.wav");
     EXPECT_NE(folderA, folderB);
-    EXPECT_TRUE(steps.OwnFoldersOf("a.wav"));
-    EXPECT_TRUE(steps.OwnFoldersOf("b.wav"));
     EXPECT_EQ(steps.PathOf("a.wav"), dir / "a.wav");  // made absolute against the run's folder
   }
   for (const std::string& folder : {folderA, folderB}) {
@@ -181,19 +176,135 @@ TEST_F(WorkerPoolTest, TwoWorkersEachInAFolderOfTheirOwnReportInTheOrderTheyFini
   EXPECT_EQ(test::ReadFile(dir / "b.wav"), "RIFF    WAVE source b.wav");
 }
 
-TEST_F(WorkerPoolTest, OneWorkerRunsInTheRunsFolderWithThePathsAsGiven) {
+TEST_F(WorkerPoolTest, OneWorkerRunsInTheRunsFolderWithThePathsMadeAbsolute) {
   std::filesystem::create_directories(dir / "out");
-  WorkerPool pool(steps, window, shutdown, launcher);
+  WorkerPool pool(steps, window, shutdown, launcher, claims);
   ASSERT_TRUE(pool.Start());
   steps.Release("a.wav");
   pool.PostJob(Job("a.wav"), 1);
   const std::vector<std::string> events = window.WaitForEvents(3);
   EXPECT_EQ(pool.size(), 1);
   EXPECT_EQ(AddSeparator(steps.FolderOf("a.wav")), AddSeparator(dir.path()));
-  EXPECT_FALSE(steps.OwnFoldersOf("a.wav"));
-  EXPECT_EQ(steps.PathOf("a.wav"), "a.wav");
+  EXPECT_EQ(steps.PathOf("a.wav"), dir / "a.wav");
   EXPECT_EQ(events, (std::vector<std::string>{"caption:a.wav", "result:a.wav:0",
                                               std::string("caption:") + kDropPrompt}));
+}
+
+// However many workers there are, a job goes the same way: its relative paths made absolute
+// against the run's folder, its exchange file written where its worker works and gone after,
+// its result beside the others, its source untouched, and no private folder left.
+TEST_F(WorkerPoolTest, OneWorkerAndSeveralTakeAJobTheSameWay) {
+  for (const int workers : {1, 2, 3}) {
+    SCOPED_TRACE(workers);
+    const std::string out = "out" + std::to_string(workers);
+    std::filesystem::create_directories(dir / out);
+    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav"};
+    HeldSteps held;
+    for (const std::string& name : names) held.Release(name);
+    test::WriteFile(dir / "notes.txt", "the user's");  // the run's folder is never cleared
+    RecordingWindow seen;
+    std::set<std::string> folders;
+    {
+      WorkerPool pool(held, seen, shutdown, launcher, claims);
+      ASSERT_TRUE(pool.Start());
+      for (const std::string& name : names) {
+        auto job = Job(name);
+        job->targetBase = out + "/" + StemOf(name);
+        pool.PostJob(std::move(job), workers);
+      }
+      EXPECT_EQ(pool.size(), workers);
+      const std::vector<std::string> events = seen.WaitForResults(names.size());
+      for (const std::string& name : names) {
+        EXPECT_EQ(std::count(events.begin(), events.end(), "result:" + name + ":0"), 1)
+            << testing::PrintToString(events);
+        EXPECT_EQ(held.PathOf(name), dir / name);
+        folders.insert(AddSeparator(held.FolderOf(name)));
+      }
+      pool.PostQuit();
+      pool.Join();
+    }
+    for (const std::string& folder : folders) {
+      if (folder != AddSeparator(dir.path())) {
+        EXPECT_FALSE(Exists(folder)) << folder;
+      }
+    }
+    EXPECT_EQ(test::ListFolder(dir / out), (std::vector<std::string>{"a.flac", "b.flac", "c.flac"}));
+    for (const std::string& name : names)
+      EXPECT_EQ(test::ReadFile(dir / name), "RIFF    WAVE source " + name);
+    EXPECT_FALSE(Exists(dir / "tagbuf.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "notes.txt"), "the user's");
+    // Alone, a worker has the run's folder as its own; beside others, each has a private one.
+    const std::size_t inRunsFolder = workers == 1 ? folders.size() : 0;
+    EXPECT_EQ(folders.count(AddSeparator(dir.path())), inRunsFolder) << testing::PrintToString(folders);
+  }
+}
+
+// A worker that has run alone keeps the run's folder when more are added: no worker ever moves,
+// and the newcomers' exchange files never meet its own.
+TEST_F(WorkerPoolTest, WorkersAddedLaterTakeFoldersOfTheirOwnBesideTheFirst) {
+  std::filesystem::create_directories(dir / "out");
+  WorkerPool pool(steps, window, shutdown, launcher, claims);
+  ASSERT_TRUE(pool.Start());
+  steps.Release("a.wav");
+  pool.PostJob(Job("a.wav"), 1);
+  window.WaitForResults(1);
+  pool.PostJob(Job("b.wav"), 2);
+  pool.PostJob(Job("c.wav"), 2);
+  steps.WaitStarted({"b.wav", "c.wav"});  // both at once
+  steps.Release("b.wav");
+  steps.Release("c.wav");
+  const std::vector<std::string> events = window.WaitForResults(3);
+  pool.PostQuit();
+  pool.Join();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "result:b.wav:0"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "result:c.wav:0"), 1);
+  const std::set<std::string> later = {AddSeparator(steps.FolderOf("b.wav")),
+                                       AddSeparator(steps.FolderOf("c.wav"))};
+  EXPECT_EQ(later.size(), 2u);
+  EXPECT_EQ(later.count(AddSeparator(dir.path())), 1u);
+  EXPECT_EQ(AddSeparator(steps.FolderOf("a.wav")), AddSeparator(dir.path()));
+  EXPECT_FALSE(Exists(dir / "tagbuf.txt"));
+}
+
+// Restores an environment variable on leaving the scope.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvGuard() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// No private folder can be made: one worker works in the run's folder, the others end and leave
+// their jobs to it, so every job is still reported.
+TEST_F(WorkerPoolTest, WorkersThatCanMakeNoFolderLoseNoJob) {
+  std::filesystem::create_directories(dir / "out");
+  const EnvGuard noTemporaryFolder("TMPDIR", (dir / "no such folder").c_str());
+  const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav"};
+  for (const std::string& name : names) steps.Release(name);
+  WorkerPool pool(steps, window, shutdown, launcher, claims);
+  ASSERT_TRUE(pool.Start());
+  for (const std::string& name : names) pool.PostJob(Job(name), 3);
+  const std::vector<std::string> events = window.WaitForResults(names.size());
+  pool.PostQuit();
+  pool.Join();
+  for (const std::string& name : names) {
+    EXPECT_EQ(std::count(events.begin(), events.end(), "result:" + name + ":0"), 1)
+        << testing::PrintToString(events);
+    EXPECT_EQ(AddSeparator(steps.FolderOf(name)), AddSeparator(dir.path()));
+  }
+  EXPECT_FALSE(Exists(dir / "tagbuf.txt"));
 }
 
 }  // namespace

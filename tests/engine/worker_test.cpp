@@ -102,6 +102,12 @@ class RecordingWindow : public WindowPort {
   std::vector<std::unique_ptr<ResultBlock>> results_;
 };
 
+// A source with no block to give: every job must be reported all the same.
+class NoResultBlocks : public ResultBlockSource {
+ public:
+  std::unique_ptr<ResultBlock> Allocate() override { return nullptr; }
+};
+
 class WorkerTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -109,7 +115,10 @@ class WorkerTest : public ::testing::Test {
   ScriptedSteps steps;
   RecordingWindow window;
   ShutdownState shutdown;
-  CWrkThread worker{steps, window, shutdown};
+  WorkerShare share;
+  ResultPathClaims claims;
+  HeapResultBlocks blocks;
+  CWrkThread worker{steps, window, shutdown, share, claims, blocks};
 
   std::unique_ptr<JobRecord> Job(const std::string& name, const std::string& ext, int formatId = 2) {
     auto job = std::make_unique<JobRecord>();
@@ -311,7 +320,7 @@ TEST_F(WorkerTest, SourceIsDeletedOnlyAfterSuccessWithAResultThatIsAnotherFile) 
       return 0;
     }
   } same;
-  CWrkThread other(same, window, shutdown);
+  CWrkThread other(same, window, shutdown, share, claims, blocks);
   job = Job("c.wav", "wav", 4);
   job->deleteSource = 1;
   other.RunJob(std::move(job));
@@ -333,7 +342,8 @@ TEST_F(WorkerTest, PromptComesBackOnlyWhenNoJobWaits) {
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     SCOPED_TRACE(testing::Message() << "waiting " << c.waiting);
     RecordingWindow seen;
-    CWrkThread notStarted(steps, seen, shutdown);  // its queue holds what is posted, untouched
+    WorkerShare own;  // its queue holds what is posted, untouched
+    CWrkThread notStarted(steps, seen, shutdown, own, claims, blocks);
     for (int i = 0; i < c.waiting; ++i) notStarted.PostJob(Job("w" + std::to_string(i) + ".mp3", "mp3"));
     auto job = Job("a.mp3", "mp3");
     notStarted.RunJob(std::move(job));
@@ -347,12 +357,14 @@ TEST_F(WorkerTest, PromptComesBackOnlyWhenNoJobWaits) {
 }
 
 TEST_F(WorkerTest, ResultBlockThatCannotBeAllocatedIsReportedAsAFailure) {
-  worker.SetBlockAllocator([] { return std::unique_ptr<ResultBlock>(); });
-  worker.RunJob(Job("a.mp3", "mp3"));
-  worker.RunJob(Job("b.mp3", "mp3"));
+  NoResultBlocks none;
+  CWrkThread starved(steps, window, shutdown, share, claims, none);
+  starved.RunJob(Job("a.mp3", "mp3"));
+  starved.RunJob(Job("b.mp3", "mp3"));
   EXPECT_EQ(window.ResultCount(), 2u);
   const auto events = window.Events();
   EXPECT_EQ(events[1], "result:a.mp3:-1");
+  EXPECT_EQ(events[4], "result:b.mp3:-1");  // the reserve comes back after each report
   // No conversion step ran for either job.
   for (const std::string& call : steps.calls) EXPECT_EQ(call.rfind("tags:", 0), 0u) << call;
 }
@@ -376,8 +388,6 @@ TEST_F(WorkerTest, JobsAfterShutdownAreDiscardedWithoutAResult) {
 // A job runs only when its claim lets it write its result; every job, however it ends, stops
 // counting as pending.
 TEST_F(WorkerTest, AJobWhoseResultItMayNotWriteRunsNoStepAndEveryJobReleasesItsSource) {
-  ResultPathClaims claims;
-  worker.UseResultClaims(claims);
   auto first = Job("a.wav", "wav", 3);
   auto second = Job("a.flac", "flac", 3);
   first->claimId = claims.Claim(first->sourcePath, dir / "out/a.out");

@@ -1,7 +1,5 @@
 // The decoder steps: minimum sizes, exit-code rules, sources that cannot be opened, tools that
 // cannot start, the OGG copy, and the standard-output decoders' files.
-#include "tools/Decoders.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
+#include "tests/tools/DecoderStep.h"
 #include "tests/tools/ToolStepFixture.h"
 
 namespace tavrix {
@@ -69,20 +68,28 @@ struct DecoderTool {
   const char* writeScript;
 };
 
-constexpr DecoderTool kMp3{"Mp3", DecodeMp3, "lame.exe", "mp3", "write $LAST {N}\n"};
-constexpr DecoderTool kFaad{"AacFaad", DecodeAacFaad, "faad.exe", "aac", "write $LAST {N}\n"};
-constexpr DecoderTool kNero{"AacNero", DecodeAacNero, "neroaacdec.exe", "m4a", "write $LAST {N}\n"};
-constexpr DecoderTool kOgg{"Ogg", DecodeOgg, "oggdec.exe", "ogg", "write $BASE2.wav {N}\n"};
-constexpr DecoderTool kMpc{"Mpc", DecodeMpc, "mpcdec.exe", "mpc", "write $LAST {N}\n"};
-constexpr DecoderTool kBeSweet{"BeSweet", DecodeBeSweet, "besweet.exe", "avi", "write $6 {N}\n"};
-constexpr DecoderTool kDts{"Dts", DecodeDts, "dtsdec.exe", "dts", "stdoutfile <D>/payload\n"};
-constexpr DecoderTool kWma{"Wma", DecodeWma, "wmadec.exe", "wma", "stdoutfile <D>/payload\n"};
-constexpr DecoderTool kApe{"Ape", DecodeApe, "mac.exe", "ape", "write $2 {N}\n"};
-constexpr DecoderTool kWavPack{"WavPack", DecodeWavPack, "wvunpack.exe", "wv", "write $LAST {N}\n"};
-constexpr DecoderTool kFlac{"Flac", DecodeFlac, "flac.exe", "flac", "write $LAST {N}\n"};
-constexpr DecoderTool kOfr{"Ofr", DecodeOfr, "ofr.exe", "ofr", "write $LAST {N}\n"};
-constexpr DecoderTool kTta{"Tta", DecodeTta, "ttaenc.exe", "tta", "write $LAST {N}\n"};
-constexpr DecoderTool kOpus{"Opus", DecodeOpus, "opusdec", "opus", "write $LAST {N}\n"};
+constexpr DecoderTool kMp3{"Mp3", test::DecoderStep<Decoder::Mp3>, "lame.exe", "mp3", "write $LAST {N}\n"};
+constexpr DecoderTool kFaad{"AacFaad", test::DecoderStep<Decoder::AacFaad>, "faad.exe", "aac",
+                            "write $LAST {N}\n"};
+constexpr DecoderTool kNero{"AacNero", test::DecoderStep<Decoder::AacNero>, "neroaacdec.exe", "m4a",
+                            "write $LAST {N}\n"};
+constexpr DecoderTool kOgg{"Ogg", test::DecoderStep<Decoder::Ogg>, "oggdec.exe", "ogg",
+                           "write $BASE2.wav {N}\n"};
+constexpr DecoderTool kMpc{"Mpc", test::DecoderStep<Decoder::Mpc>, "mpcdec.exe", "mpc", "write $LAST {N}\n"};
+constexpr DecoderTool kBeSweet{"BeSweet", test::DecoderStep<Decoder::BeSweet>, "besweet.exe", "avi",
+                               "write $6 {N}\n"};
+constexpr DecoderTool kDts{"Dts", test::DecoderStep<Decoder::Dts>, "dtsdec.exe", "dts",
+                           "stdoutfile <D>/payload\n"};
+constexpr DecoderTool kWma{"Wma", test::DecoderStep<Decoder::Wma>, "wmadec.exe", "wma",
+                           "stdoutfile <D>/payload\n"};
+constexpr DecoderTool kApe{"Ape", test::DecoderStep<Decoder::Ape>, "mac.exe", "ape", "write $2 {N}\n"};
+constexpr DecoderTool kWavPack{"WavPack", test::DecoderStep<Decoder::WavPack>, "wvunpack.exe", "wv",
+                               "write $LAST {N}\n"};
+constexpr DecoderTool kFlac{"Flac", test::DecoderStep<Decoder::Flac>, "flac.exe", "flac",
+                            "write $LAST {N}\n"};
+constexpr DecoderTool kOfr{"Ofr", test::DecoderStep<Decoder::Ofr>, "ofr.exe", "ofr", "write $LAST {N}\n"};
+constexpr DecoderTool kTta{"Tta", test::DecoderStep<Decoder::Tta>, "ttaenc.exe", "tta", "write $LAST {N}\n"};
+constexpr DecoderTool kOpus{"Opus", test::DecoderStep<Decoder::Opus>, "opusdec", "opus", "write $LAST {N}\n"};
 
 struct SizeCase {
   const char* name;
@@ -223,7 +230,7 @@ TEST_F(DecoderTest, OggDecodesACopyOfTheSourceAndRemovesIt) {
   test::WriteFile(source_, "OggS and pages");
   Install("oggdec.exe", Script("copy $2 <D>/seen.ogg\nwrite $BASE2.wav 100\n", 0));
 
-  EXPECT_EQ(DecodeOgg(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Ogg, job_, ctx_), kOk);
   EXPECT_EQ(ReadFile(dir_ / "seen.ogg"), "OggS and pages");
   EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{FileNamePart(job_.sourcePath)});
   ExpectPrivateWav();
@@ -233,7 +240,7 @@ TEST_F(DecoderTest, OggCopyIsRemovedWhenDecodingFails) {
   MakeSource("ogg", 10);
   Install("oggdec.exe", Script("write $BASE2.wav 100\nexit 2\n", 0));
 
-  EXPECT_EQ(DecodeOgg(job_, ctx_), 2);
+  EXPECT_EQ(DecodeToWav(Decoder::Ogg, job_, ctx_), 2);
   EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{});
 }
 
@@ -242,7 +249,7 @@ TEST_F(DecoderTest, OggCopyThatFailsIsACopyError) {
   job_.targetBase = dir_ / "no such folder/Song 1";
   Install("oggdec.exe");
 
-  EXPECT_EQ(DecodeOgg(job_, ctx_), kCopyError);
+  EXPECT_EQ(DecodeToWav(Decoder::Ogg, job_, ctx_), kCopyError);
   EXPECT_EQ(job_.sourcePath, source_);
   EXPECT_TRUE(started_.empty());
 }
@@ -255,7 +262,7 @@ TEST_F(DecoderTest, DtsStandardOutputBecomesTheWav) {
   test::WriteFile(dir_ / "payload", stream);
   Install("dtsdec.exe", Script(kDts.writeScript, 0));
 
-  EXPECT_EQ(DecodeDts(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Dts, job_, ctx_), kOk);
   EXPECT_EQ(ReadFile(job_.sourcePath), stream);
 }
 
@@ -324,7 +331,7 @@ TEST_P(WmaFormatTest, HeaderDescribesTheClampedFormatAndTheBlockIsClampedToo) {
   test::WriteFile(dir_ / "payload", std::string(40, 's'));
   Install("wmadec.exe", Script(kWma.writeScript, 0));
 
-  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kOk);
 
   EXPECT_EQ(ParseHeader(ReadFile(job_.sourcePath)), c.header);
   WaveFormatBlock expected{};
@@ -346,7 +353,7 @@ TEST_F(DecoderTest, WmaHeaderCountsTheSamplesTheToolWrote) {
   test::WriteFile(dir_ / "payload", samples);
   Install("wmadec.exe", Script(kWma.writeScript, 0));
 
-  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kOk);
 
   const std::string file = ReadFile(job_.sourcePath);
   ASSERT_EQ(file.size(), 1'000'044u);
@@ -363,7 +370,7 @@ TEST_F(DecoderTest, WmaToolAppendsItsSamplesBehindTheHeaderAlreadyInTheWav) {
   test::WriteFile(dir_ / "payload", std::string(300'000, 'p'));
   Install("wmadec.exe", Script("copy /proc/self/fd/1 <D>/seen\n" + std::string(kWma.writeScript), 0));
 
-  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kOk);
 
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0].stdoutFile, job_.sourcePath);
@@ -384,7 +391,7 @@ TEST_F(DecoderTest, WmaHeaderIsWrittenOnceAndCountsAnOddNumberOfSamples) {
   test::WriteFile(dir_ / "payload", samples);
   Install("wmadec.exe", Script(kWma.writeScript, 0));
 
-  EXPECT_EQ(DecodeWma(job_, ctx_), kOk);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kOk);
 
   const std::string file = ReadFile(job_.sourcePath);
   ASSERT_EQ(file.size(), 145u);
@@ -400,7 +407,7 @@ TEST_F(DecoderTest, WmaFilePutInTheWavsPlaceIsNotTakenForTheResult) {
   test::WriteFile(dir_ / "payload", std::string(1000, 'p'));
   Install("wmadec.exe", Script("delete $STDOUT\nwrite $STDOUT 5000\n" + std::string(kWma.writeScript), 0));
 
-  EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kWmadecNotStarted);
   EXPECT_EQ(test::ListFolder(dir_ / "plain"), std::vector<std::string>{});
 }
 
@@ -420,7 +427,7 @@ TEST_F(DecoderTest, WavThatCannotBeMadeGivesTheDecodersOwnCode) {
 
 TEST_F(DecoderTest, WmaToolThatCannotStartLeavesNoWav) {
   MakeSource("wma", 10);
-  EXPECT_EQ(DecodeWma(job_, ctx_), kWmadecNotStarted);
+  EXPECT_EQ(DecodeToWav(Decoder::Wma, job_, ctx_), kWmadecNotStarted);
   EXPECT_EQ(test::ListFolder(outFolder_), std::vector<std::string>{});
 }
 

@@ -110,7 +110,10 @@ TEST_F(ProductStepsTest, WholeJobThroughTheWorkerLeavesOnlyItsResult) {
   Install("flac.exe", "write $LAST 4000\n");
   Install("lame.exe", "write $LAST 500\n");
   NullWindow window;
-  CWrkThread worker(steps_, window, shutdown_);
+  WorkerShare share;
+  ResultPathClaims claims;
+  HeapResultBlocks blocks;
+  CWrkThread worker(steps_, window, shutdown_, share, claims, blocks);
   auto job = std::make_unique<JobRecord>(JobFor("flac"));
   job->formatId = kFormatMp3;
   job->bitrateMode = kModeCbr;

@@ -43,8 +43,7 @@ TEST_F(ReplayGainTest, WavegainThatCannotStart) {
 // wavegain gets a folder of its own inside the WAV's folder (the same file system), so it never
 // meets another "wavegain.tmp" (a user's, another worker's); the folder goes afterwards.
 TEST_F(ReplayGainTest, RunsInAPrivateFolderBesideTheWav) {
-  for (bool ownFolders : {false, true}) {
-    state_.ownFolders = ownFolders;
+  for (int round = 0; round < 2; ++round) {  // the second run meets nothing the first left
     Install("wavegain.exe", "touchcwd wavegain.tmp\nappend $CWD/left by the tool x\n");
 
     EXPECT_EQ(ApplyReplayGain(job_, ctx_), kOk);
@@ -65,7 +64,6 @@ TEST_F(ReplayGainTest, RunsInAPrivateFolderBesideTheWav) {
 }
 
 TEST_F(ReplayGainTest, APrivateFolderThatCannotBeMadeIsNotStarted) {
-  state_.ownFolders = true;
   Install("wavegain.exe", "touchcwd wavegain.tmp\n");
   job_.sourcePath = dir_ / "missing dir/Song 1.tmp.wav";
   EXPECT_EQ(ApplyReplayGain(job_, ctx_), kReplayGainNotStarted);

@@ -11,8 +11,8 @@
 #include "engine/OutputFormat.h"
 #include "engine/ResultCodes.h"
 #include "platform/Paths.h"
+#include "tests/tools/DecoderStep.h"
 #include "tests/tools/ToolStepFixture.h"
-#include "tools/Decoders.h"
 #include "tools/EncodeJob.h"
 #include "tools/ReplayGain.h"
 
@@ -45,13 +45,15 @@ TEST_F(ToolOutputNamesTest, ALinkAtAnOldTemporaryNameIsLeftAloneAndItsTargetKept
     void (*prepare)(JobRecord& job, const std::string& dir);
   };
   const Case cases[] = {
-      {"a decoder's WAV", "out/song.tmp.wav", "flac.exe", "write $LAST 5000\n", DecodeFlac,
+      {"a decoder's WAV", "out/song.tmp.wav", "flac.exe", "write $LAST 5000\n",
+       test::DecoderStep<Decoder::Flac>,
        [](JobRecord& job, const std::string& dir) {
          WriteFile(dir + "/in/song.flac", "fLaC audio");
          job.sourcePath = dir + "/in/song.flac";
          job.sourceExt = "flac";
        }},
-      {"oggdec's WAV beside its copy", "out/song.tmp.wav", "oggdec.exe", "write $BASE2.wav 5000\n", DecodeOgg,
+      {"oggdec's WAV beside its copy", "out/song.tmp.wav", "oggdec.exe", "write $BASE2.wav 5000\n",
+       test::DecoderStep<Decoder::Ogg>,
        [](JobRecord& job, const std::string& dir) {
          WriteFile(dir + "/in/song.ogg", "OggS pages");
          job.sourcePath = dir + "/in/song.ogg";

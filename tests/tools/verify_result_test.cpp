@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/ResultCodes.h"
+#include "engine/SourceFormats.h"
 #include "tests/support/TestWav.h"
 #include "tests/tools/ToolStepFixture.h"
 #include "tools/VerifyResult.h"
@@ -81,8 +82,8 @@ TEST_F(VerifyResultTest, TheDecodedLengthMustMatchWithinTheEncodersPadding) {
 }
 
 // Results whose own tables count their length are checked without a decoder: the real encoders make them
-// (before the fixture empties PATH), and each case installs a fake decoder whose WAV would give the
-// opposite answer, so only a launch could change the code.
+// (before the fixture empties PATH), and where no decoder is to run the fake one installed writes a WAV
+// that would give the opposite answer.
 class CountedResultTest : public VerifyResultTest {
  protected:
   static constexpr double kSeconds = 3.0;
@@ -168,6 +169,52 @@ TEST_F(CountedResultTest, NoDecoderRunsWhereTheResultCountsItsLength) {
     WriteFile(job_.outputPath, bytes.substr(0, static_cast<std::size_t>(bytes.size() * c.keep)));
     EXPECT_EQ(VerifyResult(job_, ctx_), c.expected);
     EXPECT_EQ(started_.size(), c.decodes ? 1u : 0u);
+    std::filesystem::remove(job_.outputPath);
+  }
+}
+
+// A result is decoded back by the decoder that would route its type as a source, with the same
+// MP4DEC rule: the one table answers both.
+TEST_F(VerifyResultTest, TheResultIsDecodedByTheDecoderThatRoutesItsType) {
+  struct Case {
+    const char* extension;
+    int mp4Decoder;
+    const char* program;  // null: measured as a WAV, no tool runs
+  };
+  const Case cases[] = {
+      {"mp3", 0, "lame.exe"},       {"mp2", 0, "besweet.exe"},    {"ogg", 0, "oggdec.exe"},
+      {"mpc", 0, "mpcdec.exe"},     {"aac", 0, "faad.exe"},       {"aac", 1, "faad.exe"},
+      {"m4a", 0, "faad.exe"},       {"m4a", 1, "neroaacdec.exe"}, {"mp4", 0, "faad.exe"},
+      {"mp4", 1, "neroaacdec.exe"}, {"wma", 0, "wmadec.exe"},     {"ape", 0, "mac.exe"},
+      {"wv", 0, "wvunpack.exe"},    {"flac", 0, "flac.exe"},      {"ofr", 0, "ofr.exe"},
+      {"tta", 0, "ttaenc.exe"},     {"opus", 0, "opusdec"},       {"opus", 1, "opusdec"},
+      {"wav", 0, nullptr},          {"wav", 1, nullptr},
+  };
+  for (const Case& c : cases)
+    if (c.program != nullptr) Install(c.program, "exit 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.extension) + " MP4DEC=" + std::to_string(c.mp4Decoder));
+    started_.clear();
+    job_.mp4Decoder = c.mp4Decoder;
+    job_.outputPath = dir_ / ("out/song." + std::string(c.extension));
+    WriteFile(job_.outputPath, "encoded");
+    job_.givenFrames = 8000;
+    job_.givenRate = 8000;
+    EXPECT_EQ(VerifyResult(job_, ctx_), kResultNotVerified);
+
+    const SourceFormat* route = FindSourceFormat(c.extension, job_);
+    ASSERT_NE(route, nullptr);
+    if (c.program == nullptr) {
+      EXPECT_TRUE(started_.empty());
+      EXPECT_FALSE(route->decoder.has_value());
+    } else {
+      ASSERT_EQ(started_.size(), 1u);
+      EXPECT_TRUE(started_[0].commandLine.starts_with(std::string(c.program) + " "))
+          << started_[0].commandLine;
+      ASSERT_TRUE(route->decoder.has_value());
+      EXPECT_TRUE(route->decoder->commandTemplate.starts_with(std::string(c.program) + " "));
+    }
+    EXPECT_EQ(test::ListFolder(dir_ / "out"), std::vector<std::string>{"song." + std::string(c.extension)});
     std::filesystem::remove(job_.outputPath);
   }
 }

@@ -1,0 +1,52 @@
+// The facts about the kinds of source stand once, in the source table: no other file of the core
+// reads the MP4 decoder setting of a job or lists the types that only the routing knows of.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders whose files route, decode, check or scan sources (the tag and adapter libraries
+// keep their own per-type tables of what reads or serves a type).
+const char* const kCoreFolders[] = {"platform", "framework", "engine", "tools", "aac",
+                                    "panel",    "app",       "cli",    "ui"};
+
+// Every file of the core whose text matches `pattern`, relative to the source folder.
+std::set<std::string> FilesMatching(const std::regex& pattern) {
+  const fs::path root = TAVRIX_SOURCE_DIR;
+  std::set<std::string> found;
+  for (const char* folder : kCoreFolders)
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      if (std::regex_search(text.str(), pattern)) found.insert(fs::relative(entry.path(), root).string());
+    }
+  return found;
+}
+
+TEST(SourceRulesOnce, TheMp4DecoderSettingOfAJobIsReadByTheSourceTableAlone) {
+  // The record's field, where the window fills it, and the one condition that reads it.
+  const std::set<std::string> expected = {"engine/JobRecord.h", "app/BuildJob.cpp",
+                                          "engine/SourceFormats.cpp"};
+  EXPECT_EQ(FilesMatching(std::regex(R"(\bmp4Decoder\b)")), expected);
+}
+
+TEST(SourceRulesOnce, TheTypesOnlyTheRoutingKnowsAreListedInTheSourceTableAlone) {
+  for (const char* type : {"aif", "ac3", "avi", "vob", "mpa", "dts"}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(FilesMatching(std::regex("\"" + std::string(type) + "\"")),
+              std::set<std::string>{"engine/SourceFormats.h"});
+  }
+}
+
+}  // namespace
