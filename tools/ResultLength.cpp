@@ -391,6 +391,15 @@ std::optional<WavLength> AdtsLength(Bytes b) {
   return WavLength{samples, rate};
 }
 
+// --- Musepack and Monkey's Audio, behind any ID3v2 tags ---
+
+template <std::optional<WavLength> (*read)(Bytes)>
+std::optional<WavLength> AfterTags(Bytes b) {
+  const std::size_t at = AfterId3v2(b);
+  if (at >= b.size()) return std::nullopt;
+  return read(b.subspan(at));
+}
+
 }  // namespace
 
 std::optional<WavLength> ReadResultLengthOf(std::span<const std::uint8_t> bytes, std::string_view extension) {
@@ -400,10 +409,19 @@ std::optional<WavLength> ReadResultLengthOf(std::span<const std::uint8_t> bytes,
     Reader read;
   };
   static constexpr Row kReaders[] = {
-      {"flac", FlacLength}, {"mp3", MpegLength}, {"mp2", MpegLength}, {"wv", WavPackLength},
-      {"ogg", OggLength},   {"opus", OggLength}, {"aac", AdtsLength}, {"tta", TtaLength},
-      {"m4a", Mp4Length},   {"mp4", Mp4Length},  {"wma", AsfLength},  {"mpc", MpcLength},
-      {"ape", ApeLength},
+      {"flac", FlacLength},
+      {"mp3", MpegLength},
+      {"mp2", MpegLength},
+      {"wv", WavPackLength},
+      {"ogg", OggLength},
+      {"opus", OggLength},
+      {"aac", AdtsLength},
+      {"tta", TtaLength},
+      {"m4a", Mp4Length},
+      {"mp4", Mp4Length},
+      {"wma", AsfLength},
+      {"mpc", AfterTags<MpcLength>},
+      {"ape", AfterTags<ApeLength>},
   };
   if (bytes.empty()) return std::nullopt;
   for (const Row& row : kReaders)

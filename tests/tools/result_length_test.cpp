@@ -19,7 +19,7 @@ using test::ReadFile;
 using test::WriteFile;
 
 bool Shell(const std::string& line) {
-  return std::system((line + " >/dev/null 2>&1").c_str()) == 0;
+  return std::system((line + " </dev/null >/dev/null 2>&1").c_str()) == 0;
 }
 
 struct Encoded {
@@ -46,7 +46,7 @@ const Encoded kEncoded[] = {
     {"ffmpeg AAC in MP4, movie box first", "ffmpeg",
      "ffmpeg -nostdin -v error -y -i %W -c:a aac -b:a 96k -movflags +faststart -f mp4 %R", "mp4", 0.0},
     {"ffmpeg WMA", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a wmav2 -b:a 128k -f asf %R", "wma", 0.05},
-    {"mpcenc", "mpcenc", "mpcenc --silent %W %R", "mpc", 0.0},
+    {"mpcenc", "mpcenc", "mpcenc --silent --overwrite %W %R", "mpc", 0.0},
     {"jmac", "jmac", "jmac c2000 %W %R", "ape", 0.0},
 };
 
@@ -282,6 +282,10 @@ TEST(ResultLengthTest, TaggedCountedFormatsKeepTheirLength) {
        "f['WM/AlbumTitle'] = ['a' * 3000]\nf.save()"},
       {"mpcenc", "from mutagen.apev2 import APEv2\nf = APEv2()\nf['Title'] = 'Заголовок'\nf.save(p)"},
       {"jmac", "from mutagen.apev2 import APEv2\nf = APEv2()\nf['Title'] = 'Заголовок'\nf.save(p)"},
+      {"mpcenc",
+       "from mutagen.id3 import ID3, TIT2\nt = ID3()\nt.add(TIT2(encoding=3, text='Заголовок'))\nt.save(p)"},
+      {"jmac",
+       "from mutagen.id3 import ID3, TIT2\nt = ID3()\nt.add(TIT2(encoding=3, text='Заголовок'))\nt.save(p)"},
   };
   if (!Shell("/usr/bin/python3 -c 'import mutagen'")) {
     if (std::getenv("CI") != nullptr) FAIL() << "python3-mutagen is missing";

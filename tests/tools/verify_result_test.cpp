@@ -97,7 +97,7 @@ class CountedResultTest : public VerifyResultTest {
       {"tone.m4a", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -b:a 128k -f mp4 %R"},
       {"tone.mp4", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a aac -movflags +faststart -f mp4 %R"},
       {"tone.wma", "ffmpeg", "ffmpeg -nostdin -v error -y -i %W -c:a wmav2 -b:a 128k -f asf %R"},
-      {"tone.mpc", "mpcenc", "mpcenc --silent %W %R"},
+      {"tone.mpc", "mpcenc", "mpcenc --silent --overwrite %W %R"},
       {"tone.ape", "jmac", "jmac c2000 %W %R"},
   };
 
@@ -109,7 +109,7 @@ class CountedResultTest : public VerifyResultTest {
       std::string line = m.command;
       line.replace(line.find("%W"), 2, "'" + (*made_ / "tone.wav") + "'");
       line.replace(line.find("%R"), 2, "'" + (*made_ / m.name) + "'");
-      if (std::system((line + " >/dev/null 2>&1").c_str()) == 0)
+      if (std::system((line + " </dev/null >/dev/null 2>&1").c_str()) == 0)
         (*bytes_)[m.name] = test::ReadFile(*made_ / m.name);
     }
   }
