@@ -2,7 +2,6 @@
 // byte picks the format, the rest is the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -11,7 +10,7 @@
 namespace {
 
 // The seeds in fuzz/corpus/result_length start with their format's index here.
-constexpr std::string_view kExtensions[] = {"flac", "mp3", "wv", "ogg", "opus", "aac",
+constexpr std::string_view kExtensions[] = {"flac", "mp3", "wv",  "ogg", "opus", "aac",
                                             "tta",  "m4a", "wma", "mpc", "ape"};
 
 }  // namespace
@@ -19,8 +18,8 @@ constexpr std::string_view kExtensions[] = {"flac", "mp3", "wv", "ogg", "opus", 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view extension = kExtensions[data[0] % std::size(kExtensions)];
-  const auto length = tavrix::ReadResultLengthOf(std::span(data + 1, size - 1), extension);
-  // A length is never more than a day of audio at its rate from so few bytes.
-  if (length && length->rate != 0 && length->Seconds() > 86400.0 * 1000) std::abort();
+  // Counts in the bytes may claim any length (a whole Ogg page any granule); what is checked here is that
+  // no reader reads outside them, overflows or fails to end.
+  (void)tavrix::ReadResultLengthOf(std::span(data + 1, size - 1), extension);
   return 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The length of the audio a result holds, read from its own headers and frames where its format
 // allows (FLAC, MPEG audio, WavPack, Ogg Vorbis and Opus, AAC in ADTS frames, TTA, AAC in MP4, WMA,
-// Musepack SV8, Monkey's Audio), so that no decoder has to
-// run to tell a cut result. It counts only what is present: a FLAC stream up to its last frame whose checksum
-// holds, the others up to their last whole frame, block or page; those whose header counts the whole (MP4,
-// WMA, Monkey's Audio) only when all it counts is there.
+// Musepack SV8, Monkey's Audio), so that no decoder has to run to tell a cut result. It counts only what
+// is present: a FLAC stream up to its last frame whose checksum holds, the others up to their last whole
+// frame, block or page; where a header counts the whole (MP4, WMA, Monkey's Audio) it is taken only when
+// all it counts is there, and a Musepack stream only when its end packet is.
 #include <cstdint>
 #include <optional>
 #include <span>
