@@ -69,11 +69,10 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
         post(std::move(job));
       }) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
-  std::function<void(int)> setItunesPriority;
-  if (const WindowLookup* windows = services_.windows)
-    setItunesPriority = [windows](int index) { SetItunesPriority(*windows, index); };
+  const WindowLookup& windows = services_.windows;
   panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher,
-                                            services_.itunesConverting, std::move(setItunesPriority)});
+                                            &services_.itunesConverting,
+                                            [&windows](int index) { SetItunesPriority(windows, index); }});
   jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
 }
 
@@ -183,14 +182,14 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   sliceFiles_ = 0;
   dropSources_.Clear();
   progress_.BeginDrop();
-  if (resultClaims_) resultClaims_->BeginDrop();
+  services_.resultClaims.BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
     else
       BuildJob(path);
   }
-  if (resultClaims_) resultClaims_->EndDrop();
+  services_.resultClaims.EndDrop();
   progress_.EndDrop();
   dropping_ = false;
   dropSources_.Clear();
@@ -223,16 +222,12 @@ void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolde
     LogSkipped(path);
     return;
   }
-  // Without claims nothing guards the drop's sources: the whole drop is queued first.
-  bool mayStart = false;
-  if (resultClaims_) {
-    ResultPathClaims::KnownSource known;
-    if (scanned) known.inode = scanned->file;
-    const ResultPathClaims::Claimed claimed =
-        ClaimResultPath(*resultClaims_, *job, services_.settings.tools(), scanned ? &known : nullptr);
-    if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
-    mayStart = claimed.mayStartEarly;
-  }
+  ResultPathClaims::KnownSource known;
+  if (scanned) known.inode = scanned->file;
+  const ResultPathClaims::Claimed claimed =
+      ClaimResultPath(services_.resultClaims, *job, services_.settings.tools(), scanned ? &known : nullptr);
+  if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
+  const bool mayStart = claimed.mayStartEarly;
   AddQueuedLine(model(), FileNamePart(path), path);
   // The scan has the size already; only a file dropped by itself is looked up.
   progress_.Queued(scanned ? scanned->size : FileSize(path).value_or(0));
