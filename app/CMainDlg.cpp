@@ -61,7 +61,9 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
     : CDialog(MainDialogTemplate(), ports.messages),
       ports_(ports),
       services_(services),
-      panel_(model(), services.settings, members_),
+      priorityFollowers_(services.settings.tools(), services.launcher, services.itunesConverting,
+                         [&windows = services.windows](int index) { SetItunesPriority(windows, index); }),
+      panel_(model(), services.settings, members_, priorityFollowers_),
       tray_(ports.tray),
       logList_(model()),
       jobQueue_([this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
@@ -69,10 +71,6 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
         post(std::move(job));
       }) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
-  const WindowLookup& windows = services_.windows;
-  panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher,
-                                            &services_.itunesConverting,
-                                            [&windows](int index) { SetItunesPriority(windows, index); }});
   jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
 }
 

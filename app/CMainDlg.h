@@ -28,6 +28,7 @@
 #include "panel/CLogListBox.h"
 #include "panel/MainMembers.h"
 #include "panel/OptionPanel.h"
+#include "panel/PriorityFollowers.h"
 #include "panel/TrayIcon.h"
 #include "panel/TrayIconPort.h"
 #include "panel/WindowStatePort.h"
@@ -168,6 +169,7 @@ class CMainDlg : public CDialog {
   MainDlgPorts ports_;
   MainDlgServices services_;
   MainMembers members_;
+  PriorityFollowers priorityFollowers_;
   OptionPanel panel_;
   TrayIcon tray_;
   CLogListBox logList_;

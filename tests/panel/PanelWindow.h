@@ -18,7 +18,8 @@ struct MessagesHolder {
 
 class PanelWindow : private MessagesHolder, public CDialog {
  public:
-  PanelWindow() : CDialog(MainDialogTemplate(), MessagesHolder::messages), panel(model(), settings, members) {
+  explicit PanelWindow(PriorityPort& priority = NoPriorityFollowers())
+      : CDialog(MainDialogTemplate(), MessagesHolder::messages), panel(model(), settings, members, priority) {
     panel.SetFullExchange([this] { return UpdateData(true); });
   }
 
