@@ -66,12 +66,13 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       panel_(model(), services.settings, members_, priorityFollowers_),
       tray_(ports.tray),
       logList_(model()),
-      jobQueue_([this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
-        progress_.HandedOut(job->sourcePath);
-        post(std::move(job));
-      }) {
+      jobQueue_(
+          [this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
+            progress_.HandedOut(job->sourcePath);
+            post(std::move(job));
+          },
+          [this] { return WorkerCount(services_.settings.Workers); }) {
   panel_.SetFullExchange([this] { return UpdateData(true); });
-  jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
 }
 
 CMainDlg::~CMainDlg() {
