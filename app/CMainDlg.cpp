@@ -63,7 +63,7 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
       services_(services),
       priorityFollowers_(services.settings.tools(), services.launcher, services.itunesConverting,
                          [&windows = services.windows](int index) { SetItunesPriority(windows, index); }),
-      panel_(model(), services.settings, members_, priorityFollowers_),
+      panel_(model(), services.settings, members_, priorityFollowers_, [this] { return UpdateData(true); }),
       tray_(ports.tray),
       logList_(model()),
       jobQueue_(
@@ -71,9 +71,7 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
             progress_.HandedOut(job->sourcePath);
             post(std::move(job));
           },
-          [this] { return WorkerCount(services_.settings.Workers); }) {
-  panel_.SetFullExchange([this] { return UpdateData(true); });
-}
+          [this] { return WorkerCount(services_.settings.Workers); }) {}
 
 CMainDlg::~CMainDlg() {
   if (initialised_) OnDestroy();

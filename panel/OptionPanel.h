@@ -18,15 +18,21 @@ class OptionPanel {
  public:
   using Builder = void (OptionPanel::*)();
 
+  // The window's full data exchange from the controls (false when validation failed).
+  using FullExchange = std::function<bool()>;
+  // A panel built only to read its lists and ranges has no window to exchange with.
+  static bool NoExchange() { return true; }
+
   // `priority`: who follows the priority list (none for a panel built only to read its lists).
   OptionPanel(DialogModel& dialog, PanelSettings& settings, MainMembers& members,
-              PriorityPort& priority = NoPriorityFollowers())
-      : dialog_(dialog), settings_(settings), members_(members), priority_(priority) {}
+              PriorityPort& priority = NoPriorityFollowers(), FullExchange fullExchange = NoExchange)
+      : dialog_(dialog),
+        settings_(settings),
+        members_(members),
+        priority_(priority),
+        fullExchange_(std::move(fullExchange)) {}
   OptionPanel(const OptionPanel&) = delete;
   OptionPanel& operator=(const OptionPanel&) = delete;
-
-  // The window's full data exchange from the controls (false when validation failed).
-  void SetFullExchange(std::function<bool()> exchange) { fullExchange_ = std::move(exchange); }
 
   DialogModel& dialog() { return dialog_; }
   PanelSettings& settings() { return settings_; }
@@ -100,7 +106,7 @@ class OptionPanel {
   PanelSettings& settings_;
   MainMembers& members_;
   PriorityPort& priority_;
-  std::function<bool()> fullExchange_;
+  FullExchange fullExchange_;
 };
 
 // The option controls that panels show and hide, as bits.

@@ -53,7 +53,7 @@ void OptionPanel::OnPriorityChange() {
 }
 
 void OptionPanel::OnValueBoxFocusLost() {
-  if (fullExchange_ && !fullExchange_()) dialog_.SetFocus(kIdValueEdit);
+  if (!fullExchange_()) dialog_.SetFocus(kIdValueEdit);
 }
 
 }  // namespace tavrix
