@@ -2,16 +2,13 @@
 // address, and no class member pointer starts out null to be checked before each use.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/layout/SourceTree.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // The view's widgets are Qt's to own (a parent deletes its children), so ui/ keeps raw pointers
 // to them: there only the setter shape is looked for.
@@ -35,22 +32,14 @@ const Shape kShapes[] = {
 
 // Every text of a header matching `pattern`, as "file: text" (classes are declared in headers).
 std::vector<std::string> Matches(const std::regex& pattern, bool inView) {
-  const fs::path root = TAVRIX_SOURCE_DIR;
+  std::vector<std::string> folders;
+  for (const char* folder : kFolders)
+    if (inView || std::string(folder) != "ui") folders.emplace_back(folder);
   std::vector<std::string> found;
-  for (const char* folder : kFolders) {
-    if (!inView && std::string(folder) == "ui") continue;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || ext != ".h") continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string all = text.str();
-      for (auto it = std::sregex_iterator(all.begin(), all.end(), pattern); it != std::sregex_iterator();
-           ++it)
-        found.push_back(fs::relative(entry.path(), root).string() + ": " + it->str());
-    }
-  }
+  for (const tavrix::test::SourceFile& file : tavrix::test::SourceFiles(folders, true))
+    for (auto it = std::sregex_iterator(file.text.begin(), file.text.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+      found.push_back(file.path + ": " + it->str());
   return found;
 }
 
