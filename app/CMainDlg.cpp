@@ -61,21 +61,17 @@ CMainDlg::CMainDlg(const MainDlgPorts& ports, const MainDlgServices& services,
     : CDialog(MainDialogTemplate(), ports.messages),
       ports_(ports),
       services_(services),
-      panel_(model(), services.settings, members_),
+      priorityFollowers_(services.settings.tools(), services.launcher, services.itunesConverting,
+                         [&windows = services.windows](int index) { SetItunesPriority(windows, index); }),
+      panel_(model(), services.settings, members_, priorityFollowers_, [this] { return UpdateData(true); }),
       tray_(ports.tray),
       logList_(model()),
-      jobQueue_([this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
-        progress_.HandedOut(job->sourcePath);
-        post(std::move(job));
-      }) {
-  panel_.SetFullExchange([this] { return UpdateData(true); });
-  std::function<void(int)> setItunesPriority;
-  if (const WindowLookup* windows = services_.windows)
-    setItunesPriority = [windows](int index) { SetItunesPriority(*windows, index); };
-  panel_.SetPriorityTargets(PriorityTargets{&services_.settings.tools(), &services_.launcher,
-                                            services_.itunesConverting, std::move(setItunesPriority)});
-  jobQueue_.SetCapacity([this] { return WorkerCount(services_.settings.Workers); });
-}
+      jobQueue_(
+          [this, post = std::move(postToWorker)](std::unique_ptr<JobRecord> job) {
+            progress_.HandedOut(job->sourcePath);
+            post(std::move(job));
+          },
+          [this] { return WorkerCount(services_.settings.Workers); }) {}
 
 CMainDlg::~CMainDlg() {
   if (initialised_) OnDestroy();
@@ -183,14 +179,14 @@ bool CMainDlg::OnDropFiles(const std::vector<std::string>& paths) {
   sliceFiles_ = 0;
   dropSources_.Clear();
   progress_.BeginDrop();
-  if (resultClaims_) resultClaims_->BeginDrop();
+  services_.resultClaims.BeginDrop();
   for (const std::string& path : paths) {
     if (IsFolder(path))
       ScanFolder(path);
     else
       BuildJob(path);
   }
-  if (resultClaims_) resultClaims_->EndDrop();
+  services_.resultClaims.EndDrop();
   progress_.EndDrop();
   dropping_ = false;
   dropSources_.Clear();
@@ -223,16 +219,12 @@ void CMainDlg::BuildJob(const std::string& path, const std::string& droppedFolde
     LogSkipped(path);
     return;
   }
-  // Without claims nothing guards the drop's sources: the whole drop is queued first.
-  bool mayStart = false;
-  if (resultClaims_) {
-    ResultPathClaims::KnownSource known;
-    if (scanned) known.inode = scanned->file;
-    const ResultPathClaims::Claimed claimed =
-        ClaimResultPath(*resultClaims_, *job, services_.settings.tools(), scanned ? &known : nullptr);
-    if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
-    mayStart = claimed.mayStartEarly;
-  }
+  ResultPathClaims::KnownSource known;
+  if (scanned) known.inode = scanned->file;
+  const ResultPathClaims::Claimed claimed =
+      ClaimResultPath(services_.resultClaims, *job, services_.settings.tools(), scanned ? &known : nullptr);
+  if (claimed.madeDuringDrop) return;  // this run's own result, met again by the scan
+  const bool mayStart = claimed.mayStartEarly;
   AddQueuedLine(model(), FileNamePart(path), path);
   // The scan has the size already; only a file dropped by itself is looked up.
   progress_.Queued(scanned ? scanned->size : FileSize(path).value_or(0));

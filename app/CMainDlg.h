@@ -28,6 +28,7 @@
 #include "panel/CLogListBox.h"
 #include "panel/MainMembers.h"
 #include "panel/OptionPanel.h"
+#include "panel/PriorityFollowers.h"
 #include "panel/TrayIcon.h"
 #include "panel/TrayIconPort.h"
 #include "panel/WindowStatePort.h"
@@ -79,8 +80,10 @@ struct MainDlgServices {
   const Registry& registry;
   const FileVersionReader& versions;
   // iTunes while it converts: the worker's flag, and where its window is found.
-  const std::atomic<int>* itunesConverting = nullptr;
-  const WindowLookup* windows = nullptr;
+  const std::atomic<int>& itunesConverting;
+  const WindowLookup& windows;
+  // Each queued job claims its result path here (the worker checks the claim before it runs).
+  ResultPathClaims& resultClaims;
 };
 
 class CMainDlg : public CDialog {
@@ -134,9 +137,6 @@ class CMainDlg : public CDialog {
   using RunEnding = std::function<bool()>;
   void SetRunEnding(RunEnding ending) { runEnding_ = std::move(ending); }
 
-  // Each queued job claims its result path here (the worker checks the claim before it runs).
-  void UseResultClaims(ResultPathClaims& claims) { resultClaims_ = &claims; }
-
   // ScanFolder and BuildJob of the intake, on the members of the last exchange. `droppedFolder`
   // is the dropped folder a scanned file was found in (empty for a dropped file).
   void ScanFolder(const std::string& folder);
@@ -169,6 +169,7 @@ class CMainDlg : public CDialog {
   MainDlgPorts ports_;
   MainDlgServices services_;
   MainMembers members_;
+  PriorityFollowers priorityFollowers_;
   OptionPanel panel_;
   TrayIcon tray_;
   CLogListBox logList_;
@@ -179,7 +180,6 @@ class CMainDlg : public CDialog {
   bool initialised_ = false;
   ResultListener resultListener_;
   NoticeListener noticeListener_;
-  ResultPathClaims* resultClaims_ = nullptr;
   // A drop is being queued and claimed: its jobs start early only while each so far may.
   bool dropping_ = false;
   bool earlyStartsStopped_ = false;

@@ -14,7 +14,7 @@ void JobQueue::Append(std::unique_ptr<JobRecord> job) {
 
 void JobQueue::HandOff() {
   if (!post_) return;
-  while (!jobQueue_.empty() && jobsOut_ < (capacity_ ? capacity_() : 1)) {
+  while (!jobQueue_.empty() && jobsOut_ < capacity_()) {
     ++jobsOut_;
     QueuedJob& next = jobQueue_.front();
     auto head = std::make_unique<JobRecord>();

@@ -19,8 +19,10 @@ class JobQueue {
   // How many jobs may be out with the workers at once, asked at every hand-over.
   using WorkerCapacity = std::function<int()>;
 
-  explicit JobQueue(PostToWorker post) : post_(std::move(post)) {}
-  void SetCapacity(WorkerCapacity capacity) { capacity_ = std::move(capacity); }
+  static int OneWorker() { return 1; }
+
+  explicit JobQueue(PostToWorker post, WorkerCapacity capacity = OneWorker)
+      : post_(std::move(post)), capacity_(std::move(capacity)) {}
 
   // Appends a record and counts it as pending.
   void Append(std::unique_ptr<JobRecord> job);

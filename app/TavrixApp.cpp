@@ -18,11 +18,10 @@ bool TavrixApp::Run(const std::function<void(CMainDlg& window)>& runModal) {
         MainDlgPorts{ports_.messages, ports_.timer, ports_.folderBrowser, ports_.dialogs, ports_.placement,
                      ports_.windowState, ports_.tray, ports_.menus, windowPort_, ports_.progress},
         MainDlgServices{settings_, optionsFile_, launcher_, systemRegistry_, systemVersions_,
-                        &shutdown_.itunesConverting, &windows_},
+                        shutdown_.itunesConverting, windows_, resultClaims_},
         [this, &workers](std::unique_ptr<JobRecord> job) {
           workers.PostJob(std::move(job), WorkerCount(settings_.Workers));
         });
-    window.UseResultClaims(resultClaims_);
     runModal(window);
     window.OnDestroy();
   });

@@ -2,42 +2,37 @@
 // The option panel of the main window: the shared option controls re-purposed per output
 // format, the panel builders, the change handlers that store every choice in its setting, and
 // the general option handlers (output folder, ReplayGain, priority).
-#include <atomic>
 #include <functional>
 #include <string>
 
 #include "engine/OutputFormat.h"
-#include "engine/ToolLauncher.h"
-#include "engine/ToolSettings.h"
 #include "framework/DialogModel.h"
 #include "panel/ChoiceList.h"
 #include "panel/MainMembers.h"
 #include "panel/PanelSettings.h"
+#include "panel/PriorityFollowers.h"
 
 namespace tavrix {
-
-// Who else follows the priority list: the worker's setting, the running tool and iTunes while
-// it converts.
-struct PriorityTargets {
-  ToolSettings* tools = nullptr;
-  ToolLauncher* launcher = nullptr;
-  const std::atomic<int>* itunesConverting = nullptr;
-  // Gives the iTunes process (found by its main window) the class of this priority index.
-  std::function<void(int priorityIndex)> setItunesPriority;
-};
 
 class OptionPanel {
  public:
   using Builder = void (OptionPanel::*)();
 
-  OptionPanel(DialogModel& dialog, PanelSettings& settings, MainMembers& members)
-      : dialog_(dialog), settings_(settings), members_(members) {}
+  // The window's full data exchange from the controls (false when validation failed).
+  using FullExchange = std::function<bool()>;
+  // A panel built only to read its lists and ranges has no window to exchange with.
+  static bool NoExchange() { return true; }
+
+  // `priority`: who follows the priority list (none for a panel built only to read its lists).
+  OptionPanel(DialogModel& dialog, PanelSettings& settings, MainMembers& members,
+              PriorityPort& priority = NoPriorityFollowers(), FullExchange fullExchange = NoExchange)
+      : dialog_(dialog),
+        settings_(settings),
+        members_(members),
+        priority_(priority),
+        fullExchange_(std::move(fullExchange)) {}
   OptionPanel(const OptionPanel&) = delete;
   OptionPanel& operator=(const OptionPanel&) = delete;
-
-  void SetPriorityTargets(PriorityTargets targets) { priority_ = std::move(targets); }
-  // The window's full data exchange from the controls (false when validation failed).
-  void SetFullExchange(std::function<bool()> exchange) { fullExchange_ = std::move(exchange); }
 
   DialogModel& dialog() { return dialog_; }
   PanelSettings& settings() { return settings_; }
@@ -110,8 +105,8 @@ class OptionPanel {
   DialogModel& dialog_;
   PanelSettings& settings_;
   MainMembers& members_;
-  PriorityTargets priority_;
-  std::function<bool()> fullExchange_;
+  PriorityPort& priority_;
+  FullExchange fullExchange_;
 };
 
 // The option controls that panels show and hide, as bits.

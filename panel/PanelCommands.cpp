@@ -49,14 +49,11 @@ void OptionPanel::OnPriorityChange() {
   const int index = dialog_.GetCurSel(kIdPriorityCombo);
   settings_.Priority = index;
   members_.priorityIndex = index;
-  if (priority_.tools) priority_.tools->SetPriority(index);
-  if (priority_.launcher) priority_.launcher->SetRunningPriority(index);
-  if (priority_.itunesConverting && priority_.itunesConverting->load() != 0 && priority_.setItunesPriority)
-    priority_.setItunesPriority(index);
+  priority_.PriorityChanged(index);
 }
 
 void OptionPanel::OnValueBoxFocusLost() {
-  if (fullExchange_ && !fullExchange_()) dialog_.SetFocus(kIdValueEdit);
+  if (!fullExchange_()) dialog_.SetFocus(kIdValueEdit);
 }
 
 }  // namespace tavrix

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
+#include "engine/ResultPathClaims.h"
 #include "framework/MainDialogTemplate.h"
 #include "platform/Paths.h"
 #include "tests/support/TestSupport.h"
@@ -62,11 +63,15 @@ class RecordingDropProgress final : public DropProgressPort {
 class MainWindowFixture : public ::testing::Test {
  protected:
   // Writes the settings file (lines of the section "Options") and starts the window.
-  void Start(const std::string& optionLines = "") {
+  void Start(const std::string& optionLines = "") { Start(optionLines, claims); }
+  // The same with result-path claims of the caller's (a run of its own).
+  void Start(const std::string& optionLines, ResultPathClaims& runClaims) {
     if (!optionLines.empty()) WriteFile(dir / "tavrix.ini", "[Options]\n" + optionLines);
+    window.reset();  // an earlier window may hold claims that are gone
     window = std::make_unique<CMainDlg>(
         MainDlgPorts{messages, timer, browser, dialogs, placement, windowState, tray, menus, port, progress},
-        MainDlgServices{settings, optionsFile, launcher, registry, versions, &itunesConverting, &windows},
+        MainDlgServices{settings, optionsFile, launcher, registry, versions, itunesConverting, windows,
+                        runClaims},
         [this](std::unique_ptr<JobRecord> job) {
           if (onPost) onPost(*job);
           posted.push_back(std::move(job));
@@ -111,6 +116,7 @@ class MainWindowFixture : public ::testing::Test {
   FakeFileVersionReader versions;
   std::atomic<int> itunesConverting{0};
   FakeWindowLookup windows;
+  ResultPathClaims claims;
   std::vector<std::unique_ptr<JobRecord>> posted;
   std::function<void(const JobRecord&)> onPost;  // called as each job is handed to the worker
   std::size_t finished = 0;

@@ -12,14 +12,10 @@
 namespace tavrix {
 namespace {
 
-class DropClaimsTest : public test::MainWindowFixture {
- protected:
-  ResultPathClaims claims;
-};
+class DropClaimsTest : public test::MainWindowFixture {};
 
 TEST_F(DropClaimsTest, TheWholeDropIsClaimedInOrder) {
   Start("Type=3\nUseSrcPath=1\n");  // FLAC beside the sources
-  window->UseResultClaims(claims);
   const std::string mp3 = File("a.mp3");
   const std::string wav = File("a.wav");
   const std::string txt = File("a.txt");
@@ -48,8 +44,7 @@ TEST_F(DropClaimsTest, AJobStartsBeforeTheDropIsClaimedWholeOnlyWhenItsResultNam
     posted.clear();
     finished = 0;
     ResultPathClaims run;
-    Start("Type=3\nUseSrcPath=1\n");
-    window->UseResultClaims(run);
+    Start("Type=3\nUseSrcPath=1\n", run);
     const std::string first = File("a.mp3");
     const std::string later = File("b.wav");
     std::filesystem::remove(dir / "a.flac");
@@ -87,8 +82,7 @@ TEST_F(DropClaimsTest, ResultsOfEarlyJobsAreLoggedWhileALongDropIsTaken) {
     posted.clear();
     finished = 0;
     ResultPathClaims run;
-    Start("Type=3\nUseSrcPath=1\n");  // FLAC beside the sources
-    window->UseResultClaims(run);
+    Start("Type=3\nUseSrcPath=1\n", run);  // FLAC beside the sources
     bool ending = c.runEnding;
     window->SetRunEnding([&ending] { return ending; });
     const std::string folder = "drop" + std::to_string(round++);
@@ -143,18 +137,21 @@ TEST_F(DropClaimsTest, ResultsOfEarlyJobsAreLoggedWhileALongDropIsTaken) {
   }
 }
 
-TEST_F(DropClaimsTest, WithoutClaimsJobsCarryNone) {
+// The window always claims: a job reaches the worker with its claim, its source pending.
+TEST_F(DropClaimsTest, EveryJobCarriesItsClaim) {
   Start("Type=3\n");
-  ASSERT_TRUE(window->OnDropFiles({File("a.wav")}));
+  const std::string a = File("a.wav");
+  ASSERT_TRUE(window->OnDropFiles({a}));
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0]->claimId, 0u);
+  EXPECT_NE(posted[0]->claimId, 0u);
+  EXPECT_TRUE(claims.IsPendingSource(a, 0));
+  EXPECT_EQ(claims.CheckBeforeRun(posted[0]->claimId), kOk);
 }
 
 // IfExists=1: a file whose result is there already (a regular file of at least one byte) gets its
 // two log lines at once, reaches no worker and is not counted as pending; the others go on.
 TEST_F(DropClaimsTest, AFileWhoseResultIsThereIsSkippedWithoutReachingTheWorker) {
   Start("Type=3\nUseSrcPath=1\nIfExists=1\n");
-  window->UseResultClaims(claims);
   const std::string done = File("done.wav");
   test::WriteFile(dir / "done.flac", "made before");
   const std::string empty = File("empty.wav");
@@ -176,7 +173,6 @@ TEST_F(DropClaimsTest, AFileWhoseResultIsThereIsSkippedWithoutReachingTheWorker)
 // once; two names of one file (hard links) are two files.
 TEST_F(DropClaimsTest, AFileReachedTwiceInOneDropIsQueuedOnce) {
   Start("Type=3\nUseSrcPath=1\n");
-  window->UseResultClaims(claims);
   const std::string a = File("a.wav");
   std::filesystem::create_directory_symlink(dir.path(), dir / "link");
   ASSERT_TRUE(window->OnDropFiles({a, dir.path(), a, dir / "link/a.wav", dir / "link"}));
@@ -192,7 +188,6 @@ TEST_F(DropClaimsTest, AFileReachedTwiceInOneDropIsQueuedOnce) {
 // The scan resolves a folder once for all its files; a name that is a link is resolved itself.
 TEST_F(DropClaimsTest, AScannedLinkToAFileOfTheDropIsThatFile) {
   Start("Type=3\nUseSrcPath=1\n");
-  window->UseResultClaims(claims);
   std::filesystem::create_directories(dir / "music");
   const std::string a = File("music/a.wav");
   std::filesystem::create_symlink(a, dir / "music/b.wav");

@@ -126,8 +126,8 @@ TEST(JobQueueTest, EveryRecordHandedOverIsTheOneAppended) {
     appended.push_back(job);
   }
   std::vector<std::unique_ptr<JobRecord>> posted;
-  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); });
-  queue.SetCapacity([] { return 99; });
+  JobQueue queue([&](std::unique_ptr<JobRecord> job) { posted.push_back(std::move(job)); },
+                 [] { return 99; });
   for (const JobRecord& job : appended) queue.Append(std::make_unique<JobRecord>(job));
   queue.HandOff();
   ASSERT_EQ(posted.size(), appended.size());

@@ -160,6 +160,17 @@ TEST_F(CliParallelTest, JobsZeroRunsNoMoreToolsThanTheProcessorsItMayRunOn) {
   EXPECT_EQ(MostAtOnce(SplitLines(ReadFile(events))), allowed);
 }
 
+// A run folder whose drops go to MPC in out/ (an encoder writing 4096 bytes, a decoder that fails),
+// from music/.
+void MpcIntoOut(const TempDir& run) {
+  std::filesystem::create_directories(run / "music");
+  std::filesystem::create_directories(run / "out");
+  WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");
+  test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
+  test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
+  test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+}
+
 // Jobs start while the drop is still being claimed, but only those whose result names no file
 // yet: a later source at an earlier job's result name keeps its bytes, and the results the early
 // jobs have already written are not taken for sources when the scan reaches them.
@@ -167,12 +178,7 @@ TEST_F(CliParallelTest, EarlyStartingJobsNeverWriteOntoALaterSourceOfTheDrop) {
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
     TempDir run;
-    std::filesystem::create_directories(run / "music");
-    std::filesystem::create_directories(run / "out");
-    WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");  // MPC
-    test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
-    test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
-    test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+    MpcIntoOut(run);
     constexpr int kEarly = 60;
     auto name = [](int i) { return std::string(i < 10 ? "0" : "") + std::to_string(i); };
     for (int i = 0; i < kEarly; ++i) WriteFile(run / ("music/" + name(i) + ".wav"), "RIFF....WAVE");
@@ -206,12 +212,7 @@ TEST_F(CliParallelTest, ALongDropLoggingResultsWhileTakenStillKeepsItsLaterSourc
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
     TempDir run;
-    std::filesystem::create_directories(run / "music");
-    std::filesystem::create_directories(run / "out");
-    WriteFile(run / "tavrix.ini", "[Options]\nType=6\nUseSrcPath=0\nPath=" + (run / "out/") + "\n");  // MPC
-    test::InstallFakeTool(run.path(), "mppenc.exe", "write $LAST 4096\n");
-    test::InstallFakeTool(run.path(), "mpcenc.exe", "write $LAST 4096\n");
-    test::InstallFakeTool(run.path(), "mpcdec.exe", "exit 1\n");
+    MpcIntoOut(run);
     constexpr int kFiles = 600;  // a few of the drop's slices
     constexpr int kHeld = 3;     // its result name is a later source
     auto name = [](int i) { return std::to_string(1000 + i); };

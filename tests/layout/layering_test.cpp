@@ -2,16 +2,14 @@
 // only ui/ includes Qt.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/layout/SourceTree.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 struct Layer {
   const char* folder;
@@ -32,7 +30,7 @@ const std::vector<Layer> kLayers = {
     {"adapters", {"platform"}},
 };
 
-const std::set<std::string> kSourceFolders = {"platform", "framework", "engine", "tags",    "aac", "tools",
+const std::set<std::string> kSourceFolders = {"platform", "framework", "engine", "tags",     "aac", "tools",
                                               "panel",    "app",       "cli",    "adapters", "ui"};
 
 struct Include {
@@ -41,29 +39,16 @@ struct Include {
   std::string target;
 };
 
-std::vector<Include> QuotedIncludes(const fs::path& path, const fs::path& root) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
-  std::vector<Include> found;
-  std::ifstream in(path);
-  std::string text;
-  int line = 0;
-  while (std::getline(in, text)) {
-    ++line;
-    std::smatch match;
-    if (std::regex_search(text, match, kInclude))
-      found.push_back({fs::relative(path, root).string(), line, match[1].str()});
-  }
-  return found;
-}
-
 std::vector<Include> IncludesUnder(const std::string& folder) {
-  const fs::path root = TAVRIX_SOURCE_DIR;
+  static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
   std::vector<Include> all;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-    const std::string ext = entry.path().extension().string();
-    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-    const std::vector<Include> found = QuotedIncludes(entry.path(), root);
-    all.insert(all.end(), found.begin(), found.end());
+  for (const tavrix::test::SourceFile& file : tavrix::test::SourceFiles({folder})) {
+    const std::vector<std::string> lines = tavrix::test::LinesOf(file.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::smatch match;
+      if (std::regex_search(lines[i], match, kInclude))
+        all.push_back({file.path, static_cast<int>(i + 1), match[1].str()});
+    }
   }
   return all;
 }

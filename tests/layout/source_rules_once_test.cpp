@@ -2,16 +2,13 @@
 // reads the MP4 decoder setting of a job or lists the types that only the routing knows of.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "tests/layout/SourceTree.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // The folders whose files route, decode, check or scan sources (the tag and adapter libraries
 // keep their own per-type tables of what reads or serves a type).
@@ -20,17 +17,10 @@ const char* const kCoreFolders[] = {"platform", "framework", "engine", "tools", 
 
 // Every file of the core whose text matches `pattern`, relative to the source folder.
 std::set<std::string> FilesMatching(const std::regex& pattern) {
-  const fs::path root = TAVRIX_SOURCE_DIR;
   std::set<std::string> found;
-  for (const char* folder : kCoreFolders)
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      if (std::regex_search(text.str(), pattern)) found.insert(fs::relative(entry.path(), root).string());
-    }
+  for (const tavrix::test::SourceFile& file :
+       tavrix::test::SourceFiles({std::begin(kCoreFolders), std::end(kCoreFolders)}))
+    if (std::regex_search(file.text, pattern)) found.insert(file.path);
   return found;
 }
 

@@ -2,34 +2,27 @@
 // shifts a job's or the settings' encoder number by a number of its own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/layout/SourceTree.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 const char* const kCoreFolders[] = {"platform", "framework", "engine", "tags", "tools",
                                     "aac",      "panel",     "app",    "cli",  "ui"};
 
 // "file:line: text" of every line of the core matching `pattern`.
 std::vector<std::string> LinesMatching(const std::regex& pattern) {
-  const fs::path root = TAVRIX_SOURCE_DIR;
   std::vector<std::string> found;
-  for (const char* folder : kCoreFolders)
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      std::ifstream in(entry.path());
-      std::string text;
-      for (int line = 1; std::getline(in, text); ++line)
-        if (std::regex_search(text, pattern))
-          found.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(line) + ": " +
-                          text);
-    }
+  for (const tavrix::test::SourceFile& file :
+       tavrix::test::SourceFiles({std::begin(kCoreFolders), std::end(kCoreFolders)})) {
+    const std::vector<std::string> lines = tavrix::test::LinesOf(file.text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (std::regex_search(lines[i], pattern))
+        found.push_back(file.path + ":" + std::to_string(i + 1) + ": " + lines[i]);
+  }
   return found;
 }
 

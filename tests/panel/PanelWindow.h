@@ -18,9 +18,9 @@ struct MessagesHolder {
 
 class PanelWindow : private MessagesHolder, public CDialog {
  public:
-  PanelWindow() : CDialog(MainDialogTemplate(), MessagesHolder::messages), panel(model(), settings, members) {
-    panel.SetFullExchange([this] { return UpdateData(true); });
-  }
+  explicit PanelWindow(PriorityPort& priority = NoPriorityFollowers())
+      : CDialog(MainDialogTemplate(), MessagesHolder::messages),
+        panel(model(), settings, members, priority, [this] { return UpdateData(true); }) {}
 
   // The window's start-up as far as the panel goes: tooltips registered (the panel's with empty
   // texts), the stored format selected, the panel built.

@@ -39,9 +39,11 @@ TEST(GeneralOptions, TheGainBoxIsEnabledUnlessReplayGainIsOff) {
 }
 
 TEST(GeneralOptions, ThePriorityGoesToTheSettingsTheMemberAndTheWorker) {
-  PanelWindow w;
   ToolSettings tools;
-  w.panel.SetPriorityTargets({&tools, nullptr, nullptr, {}});
+  ToolLauncher launcher(tools);
+  const std::atomic<int> converting{0};
+  PriorityFollowers followers(tools, launcher, converting, [](int) {});
+  PanelWindow w(followers);
   w.OpenFormat(kFormatFlac);
   for (int index : {2, 0, 1}) {
     ASSERT_TRUE(w.model().UserSelect(kIdPriorityCombo, index));
@@ -52,10 +54,12 @@ TEST(GeneralOptions, ThePriorityGoesToTheSettingsTheMemberAndTheWorker) {
 }
 
 TEST(GeneralOptions, ThePriorityReachesITunesOnlyWhileItConverts) {
-  PanelWindow w;
+  ToolSettings tools;
+  ToolLauncher launcher(tools);
   std::atomic<int> converting{0};
   std::vector<int> calls;
-  w.panel.SetPriorityTargets({nullptr, nullptr, &converting, [&](int index) { calls.push_back(index); }});
+  PriorityFollowers followers(tools, launcher, converting, [&](int index) { calls.push_back(index); });
+  PanelWindow w(followers);
   w.OpenFormat(kFormatAac);
   ASSERT_TRUE(w.model().UserSelect(kIdPriorityCombo, 2));
   EXPECT_TRUE(calls.empty());
@@ -68,10 +72,11 @@ TEST(GeneralOptions, ThePriorityChangesTheRunningToolAtOnceAndTheNextOneStartsWi
   TempDir dir;
   const std::string tool =
       InstallFakeTool(dir.path(), "lame", "touchcwd ready\nwaitfile $CWD/go\nnicefile $CWD/nice\n");
-  PanelWindow w;
   ToolSettings tools;
   ToolLauncher launcher(tools);
-  w.panel.SetPriorityTargets({&tools, &launcher, nullptr, {}});
+  const std::atomic<int> converting{0};
+  PriorityFollowers followers(tools, launcher, converting, [](int) {});
+  PanelWindow w(followers);
   w.OpenFormat(kFormatMp3);
   const int own = getpriority(PRIO_PROCESS, getpid());
   ASSERT_LT(own, 19) << "the test needs a niceness below the idle class";
