@@ -1,6 +1,7 @@
 #include "app/DropProgress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ClockText.h"
 #include "engine/ResultBlock.h"
@@ -111,7 +112,7 @@ DropProgressState DropProgress::State() const {
                                           : static_cast<double>(state.total - state.done);
   const double spent = std::chrono::duration<double>(lastDone_ - start_).count();
   const double since = std::chrono::duration<double>(now - lastDone_).count();
-  state.left = seconds(static_cast<long long>(std::max(0.0, spent * toDo / doneShare - since) + 0.5));
+  state.left = seconds(std::llround(std::max(0.0, spent * toDo / doneShare - since)));
   return state;
 }
 

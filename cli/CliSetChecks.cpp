@@ -454,10 +454,11 @@ std::string ListChoicesHelpText() {
     text += " " + std::to_string(i) + " " + outputFormats[i].label;
   text += "\n\nChoices of the list keys (with the defaults; BR and Channels follow Type's panel):\n";
   for (const SetRule& rule : kRules) {
-    if (rule.allowed != Allowed::List) continue;
+    const KeyRule found = FindRule(rule.key);
+    if (rule.allowed != Allowed::List || !found.rule) continue;
     std::string name = rule.key;
     if (name.size() < 12) name.resize(12, ' ');
-    text += "  " + name + " " + AllowedText(FindRule(rule.key), 0, defaults) + "\n";
+    text += "  " + name + " " + AllowedText(found, 0, defaults) + "\n";
   }
   return text;
 }

@@ -280,7 +280,7 @@ int CWrkThread::Route(JobRecord& job) {
     case RouteAction::CopyWav: {
       const std::optional<std::string> made = CreatePrivateFile(FolderPart(job.targetBase), ".wav");
       if (!made) return kCopyError;
-      const std::string copy = *made;
+      const std::string& copy = *made;
       if (!steps_.StageWav(job, copy)) {
         DeleteFileAt(copy);
         return kCopyError;

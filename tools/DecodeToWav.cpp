@@ -28,7 +28,7 @@ int RunDecoder(const DecoderRow& row, JobRecord& job, StepContext& ctx) {
   if (!sourceSize) return kCannotOpenFile;
   const std::optional<std::string> made = CreateTempWav(job);
   if (!made) return kDecodeError;
-  const std::string tmp = *made;
+  const std::string& tmp = *made;
   const std::string command = BuildDecoderCommand(row, job.sourcePath, tmp, ctx.settings.AzidGain());
   job.sourcePath = tmp;
   const std::optional<int> exitCode = ctx.launcher.Launch(PlainRun(command));

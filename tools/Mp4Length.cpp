@@ -117,8 +117,8 @@ std::optional<std::uint64_t> SampleTime(ResultBytes b, const Box& stts, std::uin
     const std::uint64_t count = BigEndianAt(b, stts.body + 8 + 8 * i, 4);
     const std::uint64_t delta = BigEndianAt(b, stts.body + 12 + 8 * i, 4);
     counted += count;
-    if (counted > samples || (delta != 0 && count > (~std::uint64_t{0} - time) / delta)) return std::nullopt;
-    time += count * delta;
+    // Both are 32-bit fields, so their product fits; only the sum can overflow.
+    if (counted > samples || __builtin_add_overflow(time, count * delta, &time)) return std::nullopt;
   }
   if (counted != samples) return std::nullopt;
   return time;
