@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -50,9 +51,11 @@ const Encoded kEncoded[] = {
     {"jmac", "jmac", "jmac c2000 %W %R", "ape", 0.0},
 };
 
-std::string Filled(std::string command, const std::string& wav, const std::string& result) {
-  command.replace(command.find("%W"), 2, "'" + wav + "'");
-  command.replace(command.find("%R"), 2, "'" + result + "'");
+// A shell command with each placeholder ("%W" the WAV, "%R" the result, "%D" a decoded WAV) given
+// its path in single quotes.
+std::string Filled(std::string command, std::initializer_list<std::pair<const char*, std::string>> paths) {
+  for (const auto& [placeholder, path] : paths)
+    command.replace(command.find(placeholder), 2, "'" + path + "'");
   return command;
 }
 
@@ -67,7 +70,7 @@ TEST(ResultLengthTest, WholeFilesGiveTheirLengthAndCutOnesLess) {
       continue;
     }
     const std::string result = dir / (std::string("tone.") + e.extension);
-    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
+    ASSERT_TRUE(Shell(Filled(e.command, {{"%W", dir / "tone.wav"}, {"%R", result}})));
     const std::optional<WavLength> whole = ReadResultLength(result, e.extension);
     ASSERT_TRUE(whole);
     EXPECT_GE(whole->Seconds(), seconds - 0.002);
@@ -115,12 +118,6 @@ const Encoded& EncodedRow(const char* name) {
   std::abort();
 }
 
-std::string Decode(std::string command, const std::string& result, const std::string& wav) {
-  command.replace(command.find("%R"), 2, "'" + result + "'");
-  command.replace(command.find("%D"), 2, "'" + wav + "'");
-  return command;
-}
-
 TEST(ResultLengthTest, CountedFormatsMatchTheirDecoderAndCutOnesFailTheCheck) {
   test::TempDir dir;
   const double seconds = 3.0;
@@ -135,8 +132,8 @@ TEST(ResultLengthTest, CountedFormatsMatchTheirDecoderAndCutOnesFailTheCheck) {
       continue;
     }
     const std::string result = dir / (std::string("tone.") + e.extension);
-    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
-    ASSERT_TRUE(Shell(Decode(c.decoder, result, dir / "decoded.wav")));
+    ASSERT_TRUE(Shell(Filled(e.command, {{"%W", dir / "tone.wav"}, {"%R", result}})));
+    ASSERT_TRUE(Shell(Filled(c.decoder, {{"%R", result}, {"%D", dir / "decoded.wav"}})));
     const std::optional<WavLength> decoded = MeasureWavAudio(dir / "decoded.wav");
     const std::optional<WavLength> whole = ReadResultLength(result, e.extension);
     ASSERT_TRUE(decoded);
@@ -248,7 +245,7 @@ TEST(ResultLengthTest, HeadersClaimingMoreThanTheFileHoldsGiveNoLength) {
       continue;
     }
     const std::string result = dir / (std::string("tone.") + e.extension);
-    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
+    ASSERT_TRUE(Shell(Filled(e.command, {{"%W", dir / "tone.wav"}, {"%R", result}})));
     ASSERT_TRUE(ReadResultLength(result, e.extension));
     std::string bytes = ReadFile(result);
     c.change(bytes);
@@ -301,7 +298,7 @@ TEST(ResultLengthTest, TaggedCountedFormatsKeepTheirLength) {
       continue;
     }
     const std::string result = dir / (std::string("tone.") + e.extension);
-    ASSERT_TRUE(Shell(Filled(e.command, dir / "tone.wav", result)));
+    ASSERT_TRUE(Shell(Filled(e.command, {{"%W", dir / "tone.wav"}, {"%R", result}})));
     const std::optional<WavLength> untagged = ReadResultLength(result, e.extension);
     const std::size_t untaggedSize = ReadFile(result).size();
     WriteFile(dir / "tag.py", std::string("import sys\np = sys.argv[1]\n") + t.tagging + "\n");
