@@ -15,13 +15,14 @@
 #include "platform/Paths.h"
 #include "tools/ApeLength.h"
 #include "tools/AsfLength.h"
+#include "tools/ByteFields.h"
 #include "tools/Mp4Length.h"
 #include "tools/MpcLength.h"
 
 namespace tavrix {
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+using Bytes = ResultBytes;
 
 // The file mapped for reading.
 class MappedFile {
@@ -48,12 +49,6 @@ class MappedFile {
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
 };
-
-std::uint32_t Be(Bytes b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v = v << 8 | b[at + i];
-  return v;
-}
 
 // Past any ID3v2 tags at the start.
 std::size_t AfterId3v2(Bytes b) {
@@ -143,7 +138,7 @@ std::optional<FlacFrame> FlacFrameAt(Bytes b, std::size_t at, std::uint32_t fixe
   else if (sizeCode == 6)
     blockSize = (p < b.size() ? b[p++] : 0) + 1u;
   else if (sizeCode == 7)
-    blockSize = (p + 1 < b.size() ? Be(b, (p += 2) - 2, 2) : 0) + 1u;
+    blockSize = (p + 1 < b.size() ? BigEndianAt(b, (p += 2) - 2, 2) : 0) + 1u;
   else
     blockSize = 256u << (sizeCode - 8);
   if (rateCode == 12)
@@ -164,10 +159,10 @@ std::optional<WavLength> FlacLength(Bytes b) {
   for (bool last = false; !last;) {
     if (at + 4 > b.size()) return std::nullopt;
     last = (b[at] & 0x80) != 0;
-    const std::size_t length = Be(b, at + 1, 3);
+    const std::size_t length = BigEndianAt(b, at + 1, 3);
     if ((b[at] & 0x7F) == 0 && length >= 18 && at + 4 + 18 <= b.size()) {
-      fixedBlockSize = Be(b, at + 4, 2);
-      rate = Be(b, at + 4 + 10, 3) >> 4;
+      fixedBlockSize = BigEndianAt(b, at + 4, 2);
+      rate = BigEndianAt(b, at + 4 + 10, 3) >> 4;
     }
     at += 4 + length;
   }
@@ -185,7 +180,7 @@ std::optional<WavLength> FlacLength(Bytes b) {
       for (std::size_t j = i + 1; j <= frames.size(); ++j) {
         const std::size_t end = j < frames.size() ? frames[j].first : b.size();
         if (end < start + 8) continue;
-        if (Crc16(b.subspan(start, end - 2 - start)) == Be(b, end - 2, 2))
+        if (Crc16(b.subspan(start, end - 2 - start)) == BigEndianAt(b, end - 2, 2))
           return WavLength{frames[i].second.firstSample + frames[i].second.blockSize, rate};
         if (j - i > 2) break;
       }
@@ -244,11 +239,11 @@ bool XingFrame(Bytes frame, bool mpeg1, bool mono, std::uint32_t& skipped) {
   if (at + 8 > frame.size()) return false;
   if (std::memcmp(frame.data() + at, "Xing", 4) != 0 && std::memcmp(frame.data() + at, "Info", 4) != 0)
     return false;
-  const std::uint32_t flags = Be(frame, at + 4, 4);
+  const std::uint32_t flags = BigEndianAt(frame, at + 4, 4);
   std::size_t lame = at + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
                      ((flags & 8) ? 4 : 0);
   if (lame + 24 <= frame.size() && std::memcmp(frame.data() + lame, "LAME", 4) == 0) {
-    const std::uint32_t delayPadding = Be(frame, lame + 21, 3);
+    const std::uint32_t delayPadding = BigEndianAt(frame, lame + 21, 3);
     skipped = (delayPadding >> 12) + (delayPadding & 0xFFF);
   }
   return true;
@@ -278,12 +273,6 @@ std::optional<WavLength> MpegLength(Bytes b) {
 
 // --- WavPack ---
 
-std::uint32_t Le(Bytes b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = size; i-- > 0;) v = v << 8 | b[at + i];
-  return v;
-}
-
 constexpr std::uint32_t kWavPackRates[15] = {6000,  8000,  9600,  11025, 12000, 16000, 22050, 24000,
                                              32000, 44100, 48000, 64000, 88200, 96000, 192000};
 
@@ -293,14 +282,14 @@ std::optional<WavLength> WavPackLength(Bytes b) {
   std::uint64_t end = 0;
   std::uint32_t rate = 0;
   while (at + 32 <= b.size() && std::memcmp(b.data() + at, "wvpk", 4) == 0) {
-    const std::size_t size = 8 + std::size_t{Le(b, at + 4, 4)};
+    const std::size_t size = 8 + std::size_t{LittleEndianAt(b, at + 4, 4)};
     if (size < 32 || at + size > b.size()) break;
-    const std::uint32_t samples = Le(b, at + 20, 4);
-    const std::uint32_t rateIndex = (Le(b, at + 24, 4) >> 23) & 0x0F;
+    const std::uint32_t samples = LittleEndianAt(b, at + 20, 4);
+    const std::uint32_t rateIndex = (LittleEndianAt(b, at + 24, 4) >> 23) & 0x0F;
     if (samples > 0) {
       if (rateIndex >= 15) return std::nullopt;  // a rate of its own, in metadata: a decoder tells
       rate = kWavPackRates[rateIndex];
-      end = std::max<std::uint64_t>(end, std::uint64_t{Le(b, at + 16, 4)} + samples);
+      end = std::max<std::uint64_t>(end, std::uint64_t{LittleEndianAt(b, at + 16, 4)} + samples);
     }
     at += size;
   }
@@ -325,15 +314,16 @@ std::optional<WavLength> OggLength(Bytes b) {
     if (data + body > b.size()) break;
     if (rate == 0) {
       if (body >= 16 && std::memcmp(b.data() + data, "\x01vorbis", 7) == 0) {
-        rate = Le(b, data + 12, 4);
+        rate = LittleEndianAt(b, data + 12, 4);
       } else if (body >= 19 && std::memcmp(b.data() + data, "OpusHead", 8) == 0) {
         rate = 48000;  // Opus granules count 48 kHz samples, the pre-skip first
-        preSkip = Le(b, data + 10, 2);
+        preSkip = LittleEndianAt(b, data + 10, 2);
       } else {
         return std::nullopt;
       }
     }
-    const std::uint64_t position = std::uint64_t{Le(b, at + 6, 4)} | std::uint64_t{Le(b, at + 10, 4)} << 32;
+    const std::uint64_t position =
+        std::uint64_t{LittleEndianAt(b, at + 6, 4)} | std::uint64_t{LittleEndianAt(b, at + 10, 4)} << 32;
     if (position != ~std::uint64_t{0}) granule = position;
     at = data + body;
   }
@@ -348,8 +338,8 @@ std::optional<WavLength> OggLength(Bytes b) {
 std::optional<WavLength> TtaLength(Bytes b) {
   const std::size_t at = AfterId3v2(b);
   if (at + 22 > b.size() || std::memcmp(b.data() + at, "TTA1", 4) != 0) return std::nullopt;
-  const std::uint32_t rate = Le(b, at + 10, 4);
-  const std::uint32_t samples = Le(b, at + 14, 4);
+  const std::uint32_t rate = LittleEndianAt(b, at + 10, 4);
+  const std::uint32_t samples = LittleEndianAt(b, at + 14, 4);
   const std::uint32_t frameSamples = rate * 256 / 245;
   if (rate == 0 || frameSamples == 0) return std::nullopt;
   const std::uint64_t frames = (std::uint64_t{samples} + frameSamples - 1) / frameSamples;
@@ -357,7 +347,7 @@ std::optional<WavLength> TtaLength(Bytes b) {
   if (end > b.size()) return WavLength{0, rate};
   std::uint64_t whole = 0;
   for (std::uint64_t i = 0; i < frames; ++i) {
-    end += Le(b, at + 22 + 4 * i, 4);
+    end += LittleEndianAt(b, at + 22 + 4 * i, 4);
     if (end > b.size()) break;
     ++whole;
   }
